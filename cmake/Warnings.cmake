@@ -1,0 +1,5 @@
+# Warnings every own target gets; third-party code is not compiled here.
+function(vlm_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                         -Wno-sign-conversion -Wnon-virtual-dtor -Woverloaded-virtual)
+endfunction()

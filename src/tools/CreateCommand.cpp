@@ -1,0 +1,14 @@
+#include "ToolSupport.h"
+#include "engine/LibraryStore.h"
+
+namespace vlmtool {
+
+int runCreate(const Arguments& args) {
+  if (args.positional.size() != 1) return usage();
+  vlm::LibraryStore store;
+  if (!store.VLM_OpenLibrary(args.positional[0], true)) return failure(store.lastError());
+  store.VLM_CloseLibrary();
+  return 0;
+}
+
+}  // namespace vlmtool

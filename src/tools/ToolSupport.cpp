@@ -1,0 +1,84 @@
+#include "ToolSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <openssl/evp.h>
+
+#include "JsonWriter.h"
+
+namespace vlmtool {
+
+std::optional<std::string> Arguments::option(const std::string& name) const {
+  for (const auto& [key, value] : options)
+    if (key == name) return value;
+  return std::nullopt;
+}
+
+std::vector<std::string> Arguments::all(const std::string& name) const {
+  std::vector<std::string> values;
+  for (const auto& [key, value] : options)
+    if (key == name) values.push_back(value);
+  return values;
+}
+
+std::optional<Arguments> parseArguments(int argc, char** argv, const std::vector<std::string>& flags) {
+  Arguments args;
+  for (int i = 0; i < argc; ++i) {
+    std::string word = argv[i];
+    if (word.size() > 2 && word.rfind("--", 0) == 0) {
+      if (std::find(flags.begin(), flags.end(), word) != flags.end()) {
+        args.options.emplace_back(word, "");
+        continue;
+      }
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "vlmtool: option %s needs a value\n", word.c_str());
+        return std::nullopt;
+      }
+      args.options.emplace_back(word, argv[++i]);
+    } else {
+      args.positional.push_back(word);
+    }
+  }
+  return args;
+}
+
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "Cannot read " + path;
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "Cannot read " + path;
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::string sha256Hex(const std::uint8_t* bytes, std::size_t count) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes, count, digest, &length, EVP_sha256(), nullptr);
+  return hexBytes(digest, length);
+}
+
+int failure(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  return 1;
+}
+
+int usage() {
+  std::fputs(
+      "usage: vlmtool create LIB\n"
+      "       vlmtool add LIB --name NAME [--original FILE] [--high-res FILE] [--full-screen FILE]\n"
+      "                   [--thumbnail FILE] [--sound FILE] [--item NAME=VALUE ...] [--time SECONDS]\n"
+      "       vlmtool dump LIB\n"
+      "       vlmtool extract LIB NAME TYPE OUT\n",
+      stderr);
+  return 2;
+}
+
+}  // namespace vlmtool

@@ -1,0 +1,20 @@
+// vlmtool: creates, fills, dumps and extracts from library files with the same engine the
+// program uses.
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "ToolSupport.h"
+
+int main(int argc, char** argv) {
+  using namespace vlmtool;
+  static const std::map<std::string, std::function<int(const Arguments&)>> commands = {
+      {"create", runCreate}, {"add", runAdd}, {"dump", runDump}, {"extract", runExtract}};
+  if (argc < 2) return usage();
+  auto command = commands.find(argv[1]);
+  if (command == commands.end()) return usage();
+  auto args = parseArguments(argc - 2, argv + 2);
+  if (!args) return usage();
+  return command->second(*args);
+}
