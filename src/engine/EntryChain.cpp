@@ -29,6 +29,26 @@ std::string nameFromItems(const DirectoryInfo& entry) {
   return item ? valueText(item->value) : std::string();
 }
 
+// Slot positions seen by a walk. Real libraries keep their blocks in the lower block numbers and
+// get a bitmap; numbers far beyond (a sparse or hostile file) go to a hash set, so memory grows
+// with what was visited, not with what a link claims.
+class VisitedSlots {
+ public:
+  bool insert(const SlotPosition& pos) {
+    std::uint64_t key = std::uint64_t{pos.block} * kSlotsPerDirectoryBlock + pos.slot;
+    if (pos.block >= kBitmapBlocks) return far_.insert(key).second;
+    if (key >= bits_.size()) bits_.resize(std::max<std::uint64_t>(key + 1, bits_.size() * 2));
+    if (bits_[key]) return false;
+    bits_[key] = true;
+    return true;
+  }
+
+ private:
+  static constexpr std::uint32_t kBitmapBlocks = 1u << 22;
+  std::vector<bool> bits_;
+  std::unordered_set<std::uint64_t> far_;
+};
+
 // A record of 65535 bytes spreads over at most this many continuation slots.
 constexpr std::size_t kMaxContinuations = kMaxRecordLength / kContinuationRecordBytes + 1;
 
@@ -69,7 +89,7 @@ bool LibraryStore::walkEntryChain() {
   if (!found) return true;
 
   // An entry reached twice means the chain loops.
-  std::unordered_set<std::uint64_t> visited;
+  VisitedSlots visited;
   std::vector<DirectoryInfo*> unnumbered;
   Block current;
   std::uint32_t currentNumber = 0;
@@ -82,8 +102,7 @@ bool LibraryStore::walkEntryChain() {
       currentNumber = pos.block;
       haveBlock = true;
     }
-    if (!visited.insert(std::uint64_t{pos.block} * kSlotsPerDirectoryBlock + pos.slot).second)
-      return fail(msg::kBadDirectoryBlock);
+    if (!visited.insert(pos)) return fail(msg::kBadDirectoryBlock);
 
     const std::uint8_t* s = slotAt(current, pos.slot);
     auto entry = std::make_unique<DirectoryInfo>();
@@ -281,57 +300,26 @@ bool LibraryStore::writeInformation(DirectoryInfo& entry, DirectoryBlockSet& blo
 // --- entry lists ------------------------------------------------------------------------------
 
 void LibraryStore::addToList(std::unique_ptr<DirectoryInfo> entry) {
-  auto& names = entry->system ? systemNames_ : photoNames_;
-  names.try_emplace(entry->name, entry.get());
+  (entry->system ? systemNames_ : photoNames_).added(*entry);
   (entry->system ? systems_ : photos_).push_back(std::move(entry));
 }
 
 void LibraryStore::removeFromList(DirectoryInfo& entry) {
   auto& list = entry.system ? systems_ : photos_;
-  auto& names = entry.system ? systemNames_ : photoNames_;
-  auto named = names.find(entry.name);
-  if (named != names.end() && named->second == &entry) {
-    names.erase(named);
-    for (const auto& other : list)
-      if (other.get() != &entry && other->name == entry.name) {
-        names.emplace(other->name, other.get());
-        break;
-      }
-  }
+  (entry.system ? systemNames_ : photoNames_).forget(entry, entry.name, list);
   list.erase(std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == &entry; }));
 }
 
 void LibraryStore::refreshName(DirectoryInfo& entry) {
   std::string name = nameFromItems(entry);
   if (name == entry.name) return;
-  auto& list = entry.system ? systems_ : photos_;
-  auto& names = entry.system ? systemNames_ : photoNames_;
-  auto named = names.find(entry.name);
-  if (named != names.end() && named->second == &entry) {
-    names.erase(named);
-    for (const auto& other : list)
-      if (other.get() != &entry && other->name == entry.name) {
-        names.emplace(other->name, other.get());
-        break;
-      }
-  }
   entry.name = std::move(name);
-  // The first entry of a name in list order wins the look-up.
-  auto [it, inserted] = names.try_emplace(entry.name, &entry);
-  if (!inserted) {
-    for (const auto& other : list) {
-      if (other->name == entry.name) {
-        it->second = other.get();
-        break;
-      }
-    }
-  }
+  // Renames are rare: the index is rebuilt at the next look-up.
+  (entry.system ? systemNames_ : photoNames_).clear();
 }
 
 DirectoryInfo* LibraryStore::VLM_FindEntry(std::string_view name, bool system) const {
-  const auto& names = system ? systemNames_ : photoNames_;
-  auto it = names.find(std::string(name));
-  return it == names.end() ? nullptr : it->second;
+  return system ? systemNames_.find(name, systems_) : photoNames_.find(name, photos_);
 }
 
 // --- items ------------------------------------------------------------------------------------

@@ -19,13 +19,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "BlockFormat.h"
 #include "BlockIo.h"
 #include "BlockJournal.h"
 #include "DirectoryInfo.h"
+#include "EntryNameIndex.h"
 
 namespace vlm {
 
@@ -172,8 +172,8 @@ class LibraryStore {
   std::string path_;
   std::vector<std::unique_ptr<DirectoryInfo>> photos_;
   std::vector<std::unique_ptr<DirectoryInfo>> systems_;
-  std::unordered_map<std::string, DirectoryInfo*> photoNames_;
-  std::unordered_map<std::string, DirectoryInfo*> systemNames_;
+  mutable EntryNameIndex photoNames_;
+  mutable EntryNameIndex systemNames_;
   std::uint32_t freeSlotHint_ = 0;
   std::uint32_t allocationHint_ = 1;
   SlotPosition lastEntry_;

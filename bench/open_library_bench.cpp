@@ -1,0 +1,106 @@
+// Opening a library of 100,000 photos (three information items and one small stored file each)
+// against reading the same file's bytes once, by read(2) and by `cat LIB > /dev/null`.
+// The library is built once and kept in $VLM_BENCH_DIR (default /tmp).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/LibraryStore.h"
+
+namespace {
+
+constexpr int kPhotos = 100000;
+
+std::string libraryPath() {
+  const char* dir = std::getenv("VLM_BENCH_DIR");
+  return std::string(dir ? dir : "/tmp") + "/vlm-bench-100k.vlm";
+}
+
+void buildLibrary(const std::string& path) {
+  if (std::filesystem::exists(path)) return;
+  std::string partial = path + ".partial";
+  std::filesystem::remove(partial);
+  vlm::LibraryStore store;
+  store.setMessageSink([](const std::string&) {});
+  if (!store.VLM_OpenLibrary(partial, true)) {
+    std::fprintf(stderr, "%s: %s\n", partial.c_str(), store.lastError().c_str());
+    std::abort();
+  }
+  std::vector<std::uint8_t> thumbnail(4 + 300, 0x42);
+  vlm::writeU32(thumbnail.data(), 300);
+  for (int i = 0; i < kPhotos; ++i) {
+    std::string name = "IMG_" + std::to_string(100000 + i) + ".jpg";
+    vlm::DirectoryInfo* entry = store.VLM_CreateEntry(name, false);
+    bool stored = entry != nullptr;
+    if (stored) {
+      store.VLM_SetTextItem(*entry, "Original Type", "jpg", false, false);
+      store.VLM_SetTextItem(*entry, "$A", "Holiday " + std::to_string(i % 97), false, false);
+      store.VLM_SetTextItem(*entry, "$B", "Camera " + std::to_string(i % 13), false, false);
+      stored = store.VLM_WriteInformation(*entry) && store.VLM_PutFile(4, thumbnail, *entry, 1700000000);
+    }
+    if (!stored) {
+      std::fprintf(stderr, "building %s: %s\n", partial.c_str(), store.lastError().c_str());
+      std::abort();
+    }
+  }
+  store.VLM_CloseLibrary();
+  std::filesystem::rename(partial, path);
+}
+
+void BM_OpenLibrary(benchmark::State& state) {
+  std::string path = libraryPath();
+  buildLibrary(path);
+  for (auto _ : state) {
+    vlm::LibraryStore store;
+    if (!store.VLM_OpenLibrary(path, false)) state.SkipWithError(store.lastError().c_str());
+    benchmark::DoNotOptimize(store.photos().size());
+  }
+  state.counters["photos"] = kPhotos;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+void BM_ReadFileOnce(benchmark::State& state) {
+  std::string path = libraryPath();
+  buildLibrary(path);
+  std::vector<char> buffer(1 << 20);
+  for (auto _ : state) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+void BM_CatToDevNull(benchmark::State& state) {
+  std::string path = libraryPath();
+  buildLibrary(path);
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>("cat"), const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ) != 0) state.SkipWithError("cat");
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenLibrary)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CatToDevNull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_MAIN();
