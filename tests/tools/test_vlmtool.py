@@ -1,0 +1,129 @@
+"""vlmtool create/add/dump/extract, checked from outside: the real binary, Python's json and hashlib."""
+import hashlib
+import json
+import os
+import subprocess
+import tempfile
+import unittest
+
+VLMTOOL = os.environ["VLMTOOL"]
+
+
+def run(*args):
+    return subprocess.run([VLMTOOL, *args], capture_output=True)
+
+
+class VlmtoolTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = self.tmp.name
+        self.lib = os.path.join(self.dir, "lib.vlm")
+        self.assertEqual(run("create", self.lib).returncode, 0)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def write(self, name, data):
+        path = os.path.join(self.dir, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def dump(self):
+        result = run("dump", self.lib)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout)
+
+    def library_bytes(self):
+        with open(self.lib, "rb") as f:
+            return f.read()
+
+    def test_new_library_dumps_empty(self):
+        self.assertEqual(os.path.getsize(self.lib), 12288)
+        self.assertEqual(self.dump(), {"photos": [], "system": [], "columns": [], "options": []})
+
+    def test_add_stores_every_file_byte_for_byte(self):
+        data = {
+            "original": os.urandom(9000),
+            "high-res": os.urandom(4073),
+            "full-screen": os.urandom(4074),
+            "thumbnail": b"",
+            "sound": os.urandom(70000),
+        }
+        paths = {k: self.write(k.replace("-", "") + (".TIF" if k == "original" else ".bin"), v) for k, v in data.items()}
+        args = ["add", self.lib, "--name", "IMG_0001.TIF", "--time", "1700000000",
+                "--item", "$A=Beach", "--item", "Note=a=b"]
+        for key, path in paths.items():
+            args += ["--" + key, path]
+        result = run(*args)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+        dumped = self.dump()
+        self.assertEqual(len(dumped["photos"]), 1)
+        photo = dumped["photos"][0]
+        self.assertEqual(set(photo), {"name", "sequence", "block", "slot", "items", "files"})
+        self.assertEqual((photo["name"], photo["sequence"], photo["block"], photo["slot"]), ("IMG_0001.TIF", 1, 2, 0))
+        items = [(i["name"], bytes.fromhex(i["value_hex"])) for i in photo["items"]]
+        self.assertEqual(items, [
+            ("File Name", b"IMG_0001.TIF" + b"\0" * 5),
+            ("Original Type", b"TIF" + b"\0" * 5),
+            ("$A", b"Beach" + b"\0" * 5),
+            ("Note", b"a=b" + b"\0" * 5),
+        ])
+        numbers = {"original": "1", "high-res": "2", "full-screen": "3", "thumbnail": "4", "sound": "5"}
+        self.assertEqual(set(photo["files"]), set(numbers.values()))
+        for key, number in numbers.items():
+            stored = photo["files"][number]
+            self.assertEqual(stored, {"length": len(data[key]),
+                                      "sha256": hashlib.sha256(data[key]).hexdigest(),
+                                      "time": 1700000000})
+            out = os.path.join(self.dir, "out-" + number)
+            result = run("extract", self.lib, "IMG_0001.TIF", number, out)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(out, "rb") as f:
+                self.assertEqual(f.read(), data[key], key)
+
+    def test_names_are_latin1_in_the_file_and_utf8_in_json(self):
+        result = subprocess.run([VLMTOOL.encode(), b"add", self.lib.encode(), b"--name", b"caf\xe9.jpg"],
+                                capture_output=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        photo = self.dump()["photos"][0]
+        self.assertEqual(photo["name"], "caf\u00e9.jpg")
+        self.assertEqual(bytes.fromhex(photo["items"][0]["value_hex"]), b"caf\xe9.jpg\0\0\0\0\0")
+
+    def test_failures_print_the_engine_text_and_change_nothing(self):
+        self.assertEqual(run("add", self.lib, "--name", "a.jpg").returncode, 0)
+        before = self.library_bytes()
+        cases = [
+            (("create", self.lib), "Library already exist, cannot create new library!"),
+            (("add", self.lib, "--name", "a.jpg"), "Duplicate File Name"),
+            (("add", self.lib, "--name", "b.jpg", "--original", os.path.join(self.dir, "missing.jpg")), None),
+            (("dump", os.path.join(self.dir, "missing.vlm")), "Library file does not exist"),
+            (("extract", self.lib, "nobody.jpg", "1", os.path.join(self.dir, "x")), None),
+            (("extract", self.lib, "a.jpg", "1", os.path.join(self.dir, "x")), None),
+        ]
+        for args, text in cases:
+            result = run(*args)
+            self.assertEqual(result.returncode, 1, args)
+            self.assertNotEqual(result.stderr.strip(), b"", args)
+            if text:
+                self.assertEqual(result.stderr.decode().strip(), text, args)
+        self.assertEqual(self.library_bytes(), before)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "x")))
+
+        not_a_library = self.write("text.vlm", b"hello" * 1000)
+        result = run("dump", not_a_library)
+        self.assertEqual((result.returncode, result.stderr.decode().strip()),
+                         (1, "File is not a valid Vellumine Library"))
+
+    def test_many_photos_keep_their_order_and_sequence(self):
+        for i in range(40):
+            self.assertEqual(run("add", self.lib, "--name", "p%02d" % i).returncode, 0)
+        photos = self.dump()["photos"]
+        self.assertEqual([p["name"] for p in photos], ["p%02d" % i for i in range(40)])
+        self.assertEqual([p["sequence"] for p in photos], list(range(1, 41)))
+        self.assertEqual(len({(p["block"], p["slot"]) for p in photos}), 40)
+
+
+if __name__ == "__main__":
+    unittest.main()
