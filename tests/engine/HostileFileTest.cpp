@@ -168,6 +168,38 @@ TEST_F(HostileFixture, DeletingAFileWhoseChainLoopsChangesNothing) {
   EXPECT_EQ(readFile(path), before);
 }
 
+// Break each read of an open and of a stored-file read in turn: the open fails cleanly or the read
+// fails with the engine's text, and nothing is half loaded.
+TEST_F(HostileFixture, FailingReadsEndInTheEngineTexts) {
+  for (bool shortRead : {false, true}) {
+    for (int failAt = 0;; ++failAt) {
+      auto plan = std::make_shared<FaultPlan>();
+      plan->failRead = failAt;
+      plan->shortRead = shortRead;
+      LibraryStore store;
+      store.setIoWrapper(faultyIo(plan));
+      if (store.VLM_OpenLibrary(path, false)) {
+        EXPECT_EQ(store.photos().size(), 3u);
+        EXPECT_GT(failAt, 2);
+        break;
+      }
+      EXPECT_FALSE(store.isOpen());
+      EXPECT_TRUE(store.photos().empty());
+      EXPECT_EQ(store.lastError(), failAt == 0 ? msg::kNotALibrary : msg::kReadShort) << failAt;
+    }
+    auto plan = std::make_shared<FaultPlan>();
+    LibraryStore store;
+    store.setIoWrapper(faultyIo(plan));
+    ASSERT_TRUE(store.VLM_OpenLibrary(path, false));
+    plan->failRead = plan->reads + 1;  // the stored file's second block
+    plan->shortRead = shortRead;
+    std::vector<std::uint8_t> content;
+    EXPECT_EQ(store.VLM_GetFile(1, content, *store.VLM_FindEntry("b", false)), 0u);
+    EXPECT_EQ(store.lastError(), msg::kReadShort);
+    EXPECT_TRUE(content.empty());
+  }
+}
+
 TEST(HostileMemory, OpensFromBytesWithoutTouchingDisk) {
   TempDir dir;
   std::string path = dir.file("lib.vlm");

@@ -52,7 +52,7 @@ void createLibrary(vlm::LibraryStore& store, const std::string& path) {
 }
 
 std::int64_t FaultyIo::readAt(std::uint64_t offset, void* buffer, std::size_t n) {
-  if (plan_->reads++ == plan_->failRead) return -1;
+  if (plan_->reads++ == plan_->failRead) return plan_->shortRead ? inner_->readAt(offset, buffer, n / 2) : -1;
   return inner_->readAt(offset, buffer, n);
 }
 

@@ -41,6 +41,7 @@ struct FaultPlan {
   int failWrite = -1;      // index of the write to break (0-based), -1 = none
   bool shortWrite = false; // break it by writing half the bytes instead of failing
   int failRead = -1;
+  bool shortRead = false;  // break it by reading half the bytes instead of failing
 };
 
 class FaultyIo final : public vlm::BlockIo {
