@@ -1,0 +1,17 @@
+// vellumine: the main program.
+#include <QApplication>
+
+#include "platform/SettingsStore.h"
+#include "shell/Startup.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Vellumine");
+  QApplication::setOrganizationName("Vellumine");
+  std::unique_ptr<vlm::SettingsStore> settings = vlm::openUserSettings();
+  vlm::Startup startup(*settings, QApplication::arguments());
+  if (!startup.run()) return 1;
+  int status = app.exec();
+  startup.finish();
+  return status;
+}

@@ -1,0 +1,68 @@
+// Command ids of the main window: menus, toolbar, accelerators and context menu all use them.
+#pragma once
+
+namespace vlm::cmd {
+
+enum : int {
+  New = 57600,
+  Open = 57601,
+  ExportLibrary = 32795,
+  ExportSelected = 32846,
+  ImportImageFiles = 32819,
+  ImportLibrary = 32796,
+  PrintSelected = 57607,
+  PrintLayout = 32850,
+  PrintReport = 32818,
+  PrintSetup = 57606,
+  DatabaseProperties = 32857,
+  RecentFile = 57616,  // first of the four recent files
+  Exit = 57665,
+  AddViaTwain = 131,
+  AddFromFile = 32781,
+  Copy = 57634,
+  Paste = 57637,
+  Delete = 32797,
+  SelectAll = 57642,
+  EditPhotoInformation = 32794,
+  EditCurrentPhoto = 32773,
+  EditOriginalPhoto = 32799,
+  ViewToolbar = 59392,
+  ViewStatusBar = 59393,
+  SmallThumbnails = 32867,
+  LargeThumbnails = 32869,
+  SmallThumbnailsInfo = 32871,
+  LargeThumbnailsInfo = 32872,
+  ViewOriginalImage = 32866,
+  SlideShow = 32775,
+  ImageProperties = 32836,
+  HideSelection = 32800,
+  SwapHidden = 32862,
+  UndoFilters = 32780,
+  FilterUsingColumn = 32859,
+  RecordEdit = 32821,
+  Play = 32822,
+  Stop = 32834,
+  ImportSound = 32833,
+  DeleteSound = 32832,
+  EmailPhoto = 32837,
+  PublishHtml = 32820,
+  TwainSetup = 32812,
+  CdDefaultImage = 32842,
+  CdOriginalImage = 32843,
+  CreateCd = 32849,
+  VerifyDatabase = 32861,
+  CompactDatabase = 32844,
+  RecoverDatabase = 32864,
+  ConvertVersion3 = 32841,
+  Options = 32810,
+  HelpTopics = 57666,
+  About = 57664,
+  FirstFilterColumn = 145,  // 145-160: "Filter by " + column name
+  LastFilterColumn = 160,
+  FirstEditColumn = 162,    // 162-177: "Edit " + column name
+  LastEditColumn = 177,
+  FilterCombo = 161,
+  ImageCountPane = 129,
+};
+
+}  // namespace vlm::cmd

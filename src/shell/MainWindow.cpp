@@ -1,0 +1,276 @@
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+#include "CommandIds.h"
+#include "platform/SettingsStore.h"
+
+namespace vlm {
+
+namespace {
+
+QWidget* makePane(const char* className, QWidget* parent) {
+  auto* pane = new QWidget(parent);
+  pane->setObjectName(className);
+  pane->setAutoFillBackground(true);
+  QPalette palette = pane->palette();
+  palette.setColor(QPalette::Window, QColor(0, 0, 128));
+  pane->setPalette(palette);
+  return pane;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(SettingsStore& settings, QWidget* parent) : QMainWindow(parent), settings_(settings) {
+  setObjectName("128");
+  setWindowTitle("Vellumine");
+  setMinimumSize(350, 350);
+  showMessage = [this](const QString& text) { QMessageBox::information(this, "Vellumine", text); };
+  store_.setMessageSink([this](const std::string& text) { showMessage(QString::fromLatin1(text.c_str())); });
+  buildActions();
+  buildMenus();
+  buildToolBar();
+  buildStatusBar();
+  buildPanes();
+
+  setHandler(cmd::Open, [this] { openCommand(); });
+  setHandler(cmd::Exit, [this] { close(); });
+  setHandler(cmd::About, [this] { showAbout(); });
+  setHandler(cmd::HelpTopics, [this] { showHelp(); });
+  setHandler(cmd::ViewToolbar, [this] { toolBar_->setVisible(!toolBar_->isVisible()); });
+  setHandler(cmd::ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+  action(cmd::ViewToolbar)->setCheckable(true);
+  action(cmd::ViewToolbar)->setChecked(true);
+  action(cmd::ViewStatusBar)->setCheckable(true);
+  action(cmd::ViewStatusBar)->setChecked(true);
+  rebuildRecentMenu();
+  updateCommands();
+}
+
+MainWindow::~MainWindow() { store_.VLM_CloseLibrary(); }
+
+void MainWindow::buildActions() {
+  for (const CommandSpec& spec : commandTable()) {
+    QString text = QString::fromLatin1(spec.text);
+    QString shortcut = text.section('\t', 1);
+    auto* action = new QAction(text.section('\t', 0, 0), this);
+    action->setObjectName(QString::number(spec.id));
+    if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    int id = spec.id;
+    connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+    addAction(action);
+    actions_[spec.id] = action;
+  }
+  action(cmd::Copy)->setShortcuts({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Insert")});
+  action(cmd::HelpTopics)->setShortcut(QKeySequence(Qt::Key_F1));
+  // F6 and Shift+F6 move the focus between the panes.
+  auto* nextPane = new QAction(this);
+  nextPane->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)});
+  connect(nextPane, &QAction::triggered, this, [this] {
+    bool backwards = QApplication::keyboardModifiers() & Qt::ShiftModifier;
+    QWidget* focus = QApplication::focusWidget();
+    QList<QWidget*> panes = {outer_->widget(0), inner_->widget(0), inner_->widget(1)};
+    int at = 0;
+    for (int i = 0; i < panes.size(); ++i)
+      if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus))) at = i;
+    panes[(at + (backwards ? 2 : 1)) % 3]->setFocus();
+  });
+  addAction(nextPane);
+}
+
+QMenu* MainWindow::addMenuOf(const QString& title, std::initializer_list<int> ids) {
+  QMenu* menu = menuBar()->addMenu(title);
+  for (int id : ids) {
+    if (id == 0)
+      menu->addSeparator();
+    else
+      menu->addAction(action(id));
+  }
+  return menu;
+}
+
+void MainWindow::buildMenus() {
+  QMenu* file = addMenuOf("&File", {cmd::New, cmd::Open, 0, cmd::ExportLibrary, cmd::ExportSelected,
+                                    cmd::ImportImageFiles, cmd::ImportLibrary, 0, cmd::PrintSelected,
+                                    cmd::PrintLayout, cmd::PrintReport, cmd::PrintSetup, 0,
+                                    cmd::DatabaseProperties, 0});
+  recentMenu_ = file->addMenu("Recent &Files");
+  file->addSeparator();
+  file->addAction(action(cmd::Exit));
+  editMenu_ = addMenuOf("&Edit", {cmd::Copy, cmd::Paste, cmd::Delete, cmd::SelectAll, 0, cmd::EditPhotoInformation,
+                                  cmd::EditCurrentPhoto, cmd::EditOriginalPhoto, 0, cmd::AddFromFile,
+                                  cmd::AddViaTwain, cmd::TwainSetup});
+  addMenuOf("&View", {cmd::ViewToolbar, cmd::ViewStatusBar, 0, cmd::SmallThumbnails, cmd::LargeThumbnails,
+                      cmd::SmallThumbnailsInfo, cmd::LargeThumbnailsInfo, 0, cmd::ViewOriginalImage,
+                      cmd::SlideShow, cmd::ImageProperties});
+  filterMenu_ = addMenuOf("F&ilter", {cmd::HideSelection, 0, 0, cmd::SwapHidden, cmd::UndoFilters});
+  addMenuOf("&Sound", {cmd::RecordEdit, cmd::Play, cmd::Stop, 0, cmd::ImportSound, cmd::DeleteSound});
+  QMenu* tools = addMenuOf("&Tools", {cmd::EmailPhoto, cmd::PublishHtml});
+  QMenu* cd = tools->addMenu("Create CD ROM");
+  cd->menuAction()->setObjectName(QString::number(cmd::CreateCd));
+  cd->addAction(action(cmd::CdDefaultImage));
+  cd->addAction(action(cmd::CdOriginalImage));
+  tools->addSeparator();
+  for (int id : {cmd::VerifyDatabase, cmd::CompactDatabase, cmd::RecoverDatabase, cmd::ConvertVersion3})
+    tools->addAction(action(id));
+  tools->addSeparator();
+  tools->addAction(action(cmd::Options));
+  addMenuOf("&Help", {cmd::HelpTopics, 0, cmd::About});
+}
+
+void MainWindow::buildToolBar() {
+  toolBar_ = addToolBar("Standard");
+  toolBar_->setObjectName("toolbar128");
+  toolBar_->setIconSize(QSize(23, 18));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto add = [this](int id, QStyle::StandardPixmap icon) {
+    QAction* a = action(id);
+    if (icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
+    toolBar_->addAction(a);
+  };
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  add(cmd::New, QStyle::SP_FileIcon);
+  add(cmd::Open, QStyle::SP_DialogOpenButton);
+  toolBar_->addSeparator();
+  add(cmd::Copy, QStyle::SP_FileLinkIcon);
+  add(cmd::PrintLayout, QStyle::SP_FileDialogDetailedView);
+  toolBar_->addSeparator();
+  add(cmd::AddFromFile, QStyle::SP_FileDialogNewFolder);
+  add(cmd::AddViaTwain, QStyle::SP_DriveCDIcon);
+  toolBar_->addSeparator();
+  add(cmd::EditCurrentPhoto, QStyle::SP_FileDialogContentsView);
+  toolBar_->addSeparator();
+  filterCombo_ = new QComboBox(toolBar_);
+  filterCombo_->setObjectName(QString::number(cmd::FilterCombo));
+  filterCombo_->setFixedWidth(130);
+  QFont small = filterCombo_->font();
+  small.setPointSize(8);
+  filterCombo_->setFont(small);
+  toolBar_->addWidget(filterCombo_);
+  auto* gap = new QWidget(toolBar_);
+  gap->setFixedWidth(12);
+  toolBar_->addWidget(gap);
+  add(cmd::UndoFilters, QStyle::SP_DialogResetButton);
+  toolBar_->addSeparator();
+  add(cmd::EmailPhoto, QStyle::SP_DirLinkIcon);
+  add(cmd::SlideShow, QStyle::SP_MediaPlay);
+  add(cmd::Play, QStyle::SP_MediaVolume);
+  toolBar_->addSeparator();
+  add(cmd::HelpTopics, QStyle::SP_DialogHelpButton);
+}
+
+void MainWindow::buildStatusBar() {
+  messagePane_ = new QLabel(this);
+  messagePane_->setObjectName("statusMessage");
+  countPane_ = new QLabel(this);
+  countPane_->setObjectName(QString::number(cmd::ImageCountPane));
+  countPane_->setToolTip("Image Count");
+  statusBar()->addWidget(messagePane_, 1);
+  statusBar()->addPermanentWidget(countPane_);
+  refreshImageCount();
+}
+
+void MainWindow::buildPanes() {
+  outer_ = new QSplitter(Qt::Horizontal, this);
+  outer_->setObjectName("VLMSplitWnd");
+  outer_->addWidget(makePane("PictureView", outer_));
+  inner_ = new QSplitter(Qt::Vertical, outer_);
+  inner_->setObjectName("VLMSplitWnd.inner");
+  inner_->addWidget(makePane("PhotoList", inner_));
+  inner_->addWidget(makePane("ThumbnailViewer", inner_));
+  outer_->addWidget(inner_);
+  setCentralWidget(outer_);
+  // The picture pane's share of the desktop width.
+  QRect desktop = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                   : QRect(0, 0, 1024, 768);
+  int pictureWidth = desktop.width() * 7 / 10;
+  if (settings_.readInt(kSettingsSection, "VellumineStartupLastUsedWindowSize", 0))
+    pictureWidth = desktop.width() * settings_.readInt(kSettingsSection, "VellumineStartupLastUsedWindowPV-PLSize", 50) / 100;
+  outer_->setSizes({pictureWidth, std::max(1, desktop.width() - pictureWidth)});
+}
+
+QAction* MainWindow::action(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::setHandler(int id, std::function<void()> handler) {
+  handlers_[id] = std::move(handler);
+  updateCommands();
+}
+
+WindowState MainWindow::state() const {
+  WindowState s;
+  s.libraryOpen = !noLibrary_;
+  s.libraryWritable = !noLibrary_ && !store_.isReadOnly();
+  s.currentPhoto = currentPhoto_ != nullptr;
+  s.currentPhotoHasSound = currentPhoto_ && currentPhoto_->sound != 0;
+  s.layoutMode = layoutMode_;
+  s.emailWindowOpen = emailWindowOpen_;
+  s.emailAvailable = emailAvailable_;
+  return s;
+}
+
+bool MainWindow::commandEnabled(int id) const {
+  const CommandSpec* spec = findCommand(id);
+  if (!spec || !handlers_.count(id)) return false;
+  return ruleAllows(spec->rule, state());
+}
+
+void MainWindow::updateCommands() {
+  for (const auto& [id, a] : actions_) a->setEnabled(commandEnabled(id));
+  for (QAction* a : recentMenu_ ? recentMenu_->actions() : QList<QAction*>()) a->setEnabled(true);
+}
+
+void MainWindow::runCommand(int id) {
+  if (!commandEnabled(id)) return;
+  handlers_[id]();
+  updateCommands();
+}
+
+void MainWindow::setCurrentPhoto(DirectoryInfo* photo) {
+  currentPhoto_ = photo;
+  updateCommands();
+}
+void MainWindow::setLayoutMode(bool on) {
+  layoutMode_ = on;
+  updateCommands();
+}
+void MainWindow::setEmailWindowOpen(bool open) {
+  emailWindowOpen_ = open;
+  updateCommands();
+}
+void MainWindow::setEmailAvailable(bool available) {
+  emailAvailable_ = available;
+  updateCommands();
+}
+void MainWindow::setSlideShowStart(bool start, bool endAfterShow) {
+  slideShowStart_ = start;
+  endAfterShow_ = endAfterShow;
+}
+
+void MainWindow::setStatusMessage(const QString& text) {
+  messagePane_->setText(text);
+  // Long work calls this between steps: let the bar repaint.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void MainWindow::refreshImageCount() {
+  int photos = noLibrary_ ? 0 : static_cast<int>(store_.photos().size());
+  countPane_->setText(QString::asprintf(" %d of %d ", photos, photos));
+}
+
+}  // namespace vlm

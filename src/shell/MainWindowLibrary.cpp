@@ -1,0 +1,133 @@
+// Opening, switching and closing libraries; the title and the recent-file list.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "CommandIds.h"
+#include "MainWindow.h"
+#include "StartupRules.h"
+#include "platform/SettingsStore.h"
+
+namespace vlm {
+
+namespace {
+
+constexpr int kRecentFiles = 4;
+
+std::string latin1(const QString& text) { return text.toLatin1().toStdString(); }
+
+}  // namespace
+
+void MainWindow::openCommand() {
+  QString path = QFileDialog::getOpenFileName(
+      this, "Open", lastFolder_, "Vellumine V4 Databases (*.vlm);;Vellumine V3 Databases (*.pdb)", nullptr,
+      QFileDialog::DontConfirmOverwrite);
+  if (path.isEmpty()) return;
+  store_.clearLastError();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  openAndFallBack(path);
+  QApplication::restoreOverrideCursor();
+}
+
+bool MainWindow::openLibraryByPath(const QString& given) {
+  store_.clearLastError();
+  QString path = QString::fromLatin1(unquotePath(latin1(given)).c_str());
+  QFileInfo info(path);
+  path = info.absolutePath() + '/' + info.completeBaseName() + (info.suffix().isEmpty() ? "" : "." + info.suffix());
+  if (!info.exists()) {
+    showMessage("Library not found");
+    return false;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool opened = openAndFallBack(path);
+  QApplication::restoreOverrideCursor();
+  return opened;
+}
+
+// Closes the open library, opens path, and on failure reopens the library that was open.
+bool MainWindow::openAndFallBack(const QString& path) {
+  std::string previous = store_.isOpen() ? store_.path() : std::string();
+  currentPhoto_ = nullptr;
+  if (store_.isOpen()) store_.VLM_CloseLibrary();
+  if (store_.VLM_OpenLibrary(latin1(path), false)) {
+    afterOpenUpdate(path);
+    return true;
+  }
+  // No message of its own: the reason stays readable after the fall-back.
+  openFailure_ = QString::fromLatin1(store_.lastError().c_str());
+  noLibrary_ = true;
+  if (!previous.empty()) noLibrary_ = !store_.VLM_OpenLibrary(previous, false);
+  refreshImageCount();
+  setStatusMessage("");
+  updateCommands();
+  return false;
+}
+
+void MainWindow::afterOpenUpdate(const QString& path) {
+  noLibrary_ = false;
+  QFileInfo info(path);
+  lastFolder_ = info.absolutePath();
+  lastBaseName_ = info.completeBaseName();
+  QString title = "Vellumine - " + QString::fromLatin1(displayPath(latin1(path)).c_str());
+  if (store_.isReadOnly()) title += " (Read Only)";
+  setWindowTitle(title);
+  refreshImageCount();
+  addRecentFile(path);
+  setStatusMessage("");
+  rebuildColumnCommands();
+  updateCommands();
+}
+
+QStringList MainWindow::recentFiles() const {
+  QStringList files;
+  for (int i = 1; i <= kRecentFiles; ++i) {
+    std::string file = settings_.readString(kRecentFileSection, "File" + std::to_string(i), "");
+    if (!file.empty()) files << QString::fromLatin1(file.c_str());
+  }
+  return files;
+}
+
+void MainWindow::addRecentFile(const QString& path) {
+  QStringList files = recentFiles();
+  files.removeAll(path);
+  files.prepend(path);
+  while (files.size() > kRecentFiles) files.removeLast();
+  for (int i = 0; i < kRecentFiles; ++i)
+    settings_.writeString(kRecentFileSection, "File" + std::to_string(i + 1), i < files.size() ? latin1(files[i]) : "");
+  settings_.flush();
+  rebuildRecentMenu();
+}
+
+void MainWindow::rebuildRecentMenu() {
+  recentMenu_->clear();
+  QStringList files = recentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    QAction* entry = recentMenu_->addAction(QString("&%1 %2").arg(i + 1).arg(files[i]));
+    entry->setObjectName(QString::number(cmd::RecentFile + i));
+    QString file = files[i];
+    connect(entry, &QAction::triggered, this, [this, file] { openLibraryByPath(file); });
+  }
+  recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void MainWindow::rebuildColumnCommands() {
+  filterCombo_->clear();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  settings_.writeInt(kSettingsSection, "VellumineStartupLastUsedWindowMaxNormal",
+                     (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? 3 : 1);
+  // Closing the store waits for its background readers.
+  if (store_.isOpen()) store_.VLM_CloseLibrary();
+  noLibrary_ = true;
+  settings_.flush();
+  QApplication::restoreOverrideCursor();
+  event->accept();
+}
+
+}  // namespace vlm

@@ -1,0 +1,156 @@
+// The main window over real libraries made by the engine: titles, fall-back on failed opens,
+// recent files, and enabling through the command table.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSplitter>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/LibraryStore.h"
+#include "platform/SettingsStore.h"
+#include "shell/CommandIds.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+
+using namespace vlm;
+
+namespace {
+
+struct WindowFixture : ::testing::Test {
+  std::string dir;
+  MemorySettingsStore settings;
+  std::unique_ptr<MainWindow> window;
+  std::vector<QString> messages;
+
+  void SetUp() override {
+    char pattern[] = "/tmp/vlm-shell-XXXXXX";
+    dir = mkdtemp(pattern);
+    window = std::make_unique<MainWindow>(settings);
+    window->showMessage = [this](const QString& text) { messages.push_back(text); };
+  }
+  void TearDown() override {
+    window.reset();
+    std::filesystem::remove_all(dir);
+  }
+  std::string makeLibrary(const std::string& name, int photos) {
+    std::string path = dir + "/" + name;
+    LibraryStore store;
+    EXPECT_TRUE(store.VLM_OpenLibrary(path, true));
+    for (int i = 0; i < photos; ++i) {
+      DirectoryInfo* entry = store.VLM_CreateEntry("photo" + std::to_string(i), false);
+      if (i == 0) store.VLM_PutFile(5, {2, 0, 0, 0, 'h', 'i'}, *entry, 0);
+    }
+    return path;
+  }
+  QString count() const { return window->findChild<QLabel*>("129")->text(); }
+};
+
+TEST_F(WindowFixture, StartsWithNoLibraryAndOnlyTheAlwaysCommands) {
+  EXPECT_EQ(window->windowTitle(), "Vellumine");
+  EXPECT_TRUE(window->commandEnabled(cmd::Open));
+  EXPECT_TRUE(window->commandEnabled(cmd::About));
+  EXPECT_FALSE(window->commandEnabled(cmd::New));
+  EXPECT_FALSE(window->commandEnabled(cmd::Copy));
+  // Found by the same ids the command table uses.
+  EXPECT_TRUE(window->findChild<QAction*>("57601")->isEnabled());
+  EXPECT_FALSE(window->findChild<QAction*>("57600")->isEnabled());
+  auto* combo = window->findChild<QComboBox*>("161");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->width(), 130);
+  EXPECT_EQ(count(), " 0 of 0 ");
+}
+
+TEST_F(WindowFixture, OpeningSetsTitleCountRecentFilesAndEnabling) {
+  std::string path = makeLibrary("first.vlm", 3);
+  ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString(path)));
+  EXPECT_EQ(window->windowTitle(), QString::fromStdString("Vellumine - " + path + " (Read Only)"));
+  EXPECT_EQ(count(), " 3 of 3 ");
+  EXPECT_EQ(window->recentFiles(), QStringList{QString::fromStdString(path)});
+  EXPECT_EQ(settings.readString(kRecentFileSection, "File1", ""), path);
+  window->setHandler(cmd::Play, [] {});
+  EXPECT_FALSE(window->commandEnabled(cmd::Play));
+  window->setCurrentPhoto(window->store().photos()[0].get());
+  EXPECT_TRUE(window->commandEnabled(cmd::Play));
+  EXPECT_TRUE(window->findChild<QAction*>("32822")->isEnabled());
+  window->setCurrentPhoto(window->store().photos()[1].get());
+  EXPECT_FALSE(window->findChild<QAction*>("32822")->isEnabled());
+}
+
+TEST_F(WindowFixture, FailedOpenKeepsThePreviousLibraryAndSaysNothing) {
+  std::string good = makeLibrary("good.vlm", 2);
+  std::string bad = dir + "/bad.vlm";
+  FILE* f = fopen(bad.c_str(), "w");
+  fputs("not a library", f);
+  fclose(f);
+  ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString(good)));
+  QString title = window->windowTitle();
+  EXPECT_FALSE(window->openLibraryByPath(QString::fromStdString(bad)));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(window->openFailure(), "File is not a valid Vellumine Library");
+  EXPECT_EQ(window->windowTitle(), title);
+  EXPECT_TRUE(window->state().libraryOpen);
+  EXPECT_EQ(window->store().path(), good);
+  EXPECT_EQ(count(), " 2 of 2 ");
+
+  EXPECT_FALSE(window->openLibraryByPath(QString::fromStdString(dir + "/missing.vlm")));
+  EXPECT_EQ(messages, std::vector<QString>{"Library not found"});
+  EXPECT_EQ(window->store().path(), good);
+}
+
+TEST_F(WindowFixture, QuotedPathsOpenAndRecentFilesKeepFourNewestFirst) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 5; ++i) paths.push_back(makeLibrary("lib" + std::to_string(i) + ".vlm", 1));
+  for (const std::string& path : paths) ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString('"' + path + '"')));
+  QStringList expected;
+  for (int i = 4; i >= 1; --i) expected << QString::fromStdString(paths[i]);
+  EXPECT_EQ(window->recentFiles(), expected);
+}
+
+TEST_F(WindowFixture, PanesSitInTheirSplitters) {
+  EXPECT_EQ(window->outerSplitter()->widget(0)->objectName(), "PictureView");
+  EXPECT_EQ(window->innerSplitter()->widget(0)->objectName(), "PhotoList");
+  EXPECT_EQ(window->innerSplitter()->widget(1)->objectName(), "ThumbnailViewer");
+  window->close();
+  EXPECT_EQ(settings.readInt(kSettingsSection, "VellumineStartupLastUsedWindowMaxNormal", 0), 1);
+}
+
+TEST(StartupMark, UncleanExitWithStartupLibraryShowsTheMessageAndOpensNothing) {
+  char pattern[] = "/tmp/vlm-start-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  std::string path = dir + "/last.vlm";
+  {
+    LibraryStore store;
+    ASSERT_TRUE(store.VLM_OpenLibrary(path, true));
+  }
+  MemorySettingsStore settings;
+  settings.writeInt(kSettingsSection, "VellumineShutdownOK", 0);
+  settings.writeInt(kSettingsSection, "VellumineStartupFileName", 1);
+  settings.writeString(kRecentFileSection, "File1", path);
+  Startup first(settings, {"vellumine"});
+  std::vector<QString> shown;
+  first.showMessage = [&](const QString& text) { shown.push_back(text); };
+  ASSERT_TRUE(first.run());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].startsWith("Vellumine did not shutdown properly\n\n" + QString::fromStdString(path)));
+  EXPECT_FALSE(first.previousRunEndedCleanly());
+  EXPECT_FALSE(first.mainWindow()->state().libraryOpen);
+  EXPECT_EQ(settings.readInt(kSettingsSection, "VellumineShutdownOK", 1), 0);
+
+  // A second copy neither reads nor changes the mark.
+  Startup second(settings, {"vellumine"});
+  second.showMessage = [&](const QString& text) { shown.push_back(text); };
+  settings.writeInt(kSettingsSection, "VellumineShutdownOK", 7);
+  ASSERT_TRUE(second.run());
+  EXPECT_TRUE(second.anotherCopyRunning());
+  EXPECT_TRUE(second.mainWindow()->state().libraryOpen);  // clean as far as it knows: the recent library opens
+  second.finish();
+  EXPECT_EQ(settings.readInt(kSettingsSection, "VellumineShutdownOK", 0), 7);
+  first.finish();
+  EXPECT_EQ(settings.readInt(kSettingsSection, "VellumineShutdownOK", 0), 1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
