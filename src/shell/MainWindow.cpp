@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -44,6 +45,8 @@ MainWindow::MainWindow(SettingsStore& settings, QWidget* parent) : QMainWindow(p
   buildToolBar();
   buildStatusBar();
   buildPanes();
+  buildContextMenu();
+  setAcceptDrops(true);
 
   setHandler(cmd::Open, [this] { openCommand(); });
   setHandler(cmd::Exit, [this] { close(); });
@@ -202,6 +205,31 @@ void MainWindow::buildPanes() {
   outer_->setSizes({pictureWidth, std::max(1, desktop.width() - pictureWidth)});
 }
 
+void MainWindow::buildContextMenu() {
+  contextMenu_ = new QMenu(this);
+  contextMenu_->setObjectName("141");
+  const std::pair<int, const char*> items[] = {
+      {cmd::Copy, "&Copy"},
+      {cmd::Delete, "&Delete"},
+      {cmd::EditPhotoInformation, "&Edit Photo Information"},
+      {cmd::EditCurrentPhoto, "Edit current photo"},
+      {cmd::EditOriginalPhoto, "Edit original photo"},
+      {cmd::HideSelection, "&Hide selection"},
+      {cmd::RecordEdit, "&Record/edit sound file"},
+      {cmd::Play, "&Play sound file"},
+      {cmd::Stop, "&Stop playing sound file"},
+      {cmd::ImportSound, "Import sound file"},
+      {cmd::DeleteSound, "Delete sound file"},
+  };
+  for (const auto& [id, text] : items) {
+    QAction* item = contextMenu_->addAction(text);
+    item->setObjectName(QString::number(id));
+    int command = id;
+    connect(item, &QAction::triggered, this, [this, command] { runCommand(command); });
+    contextActions_[id] = item;
+  }
+}
+
 QAction* MainWindow::action(int id) const {
   auto it = actions_.find(id);
   return it == actions_.end() ? nullptr : it->second;
@@ -232,6 +260,7 @@ bool MainWindow::commandEnabled(int id) const {
 
 void MainWindow::updateCommands() {
   for (const auto& [id, a] : actions_) a->setEnabled(commandEnabled(id));
+  for (const auto& [id, a] : contextActions_) a->setEnabled(commandEnabled(id));
   for (QAction* a : recentMenu_ ? recentMenu_->actions() : QList<QAction*>()) a->setEnabled(true);
 }
 

@@ -62,12 +62,18 @@ class MainWindow : public QMainWindow {
   QSplitter* outerSplitter() const { return outer_; }
   QSplitter* innerSplitter() const { return inner_; }
   QComboBox* filterCombo() const { return filterCombo_; }
+  // Menu 141: the photo list's and the grid's context menu.
+  QMenu* photoContextMenu() const { return contextMenu_; }
+  // Set while a drag that started in the photo list runs, so that the window ignores it.
+  void setOwnDrag(bool on) { ownDrag_ = on; }
 
   // Message boxes of the window go through here so that tests can read them.
   std::function<void(const QString& text)> showMessage;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildActions();
@@ -75,6 +81,7 @@ class MainWindow : public QMainWindow {
   void buildToolBar();
   void buildStatusBar();
   void buildPanes();
+  void buildContextMenu();
   void afterOpenUpdate(const QString& path);
   bool openAndFallBack(const QString& path);
   void addRecentFile(const QString& path);
@@ -92,6 +99,8 @@ class MainWindow : public QMainWindow {
   QMenu* recentMenu_ = nullptr;
   QMenu* filterMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;
+  QMenu* contextMenu_ = nullptr;
+  std::map<int, QAction*> contextActions_;
   QToolBar* toolBar_ = nullptr;
   QComboBox* filterCombo_ = nullptr;
   QLabel* messagePane_ = nullptr;
@@ -104,6 +113,7 @@ class MainWindow : public QMainWindow {
   bool layoutMode_ = false;
   bool slideShowStart_ = false;
   bool endAfterShow_ = false;
+  bool ownDrag_ = false;
   DirectoryInfo* currentPhoto_ = nullptr;
   QString lastFolder_;
   QString lastBaseName_;
