@@ -147,6 +147,7 @@ bool LibraryStore::walkEntryChain() {
 }
 
 bool LibraryStore::reloadDirectory() {
+  valueListReaders_.stop();
   systems_.clear();
   photos_.clear();
   systemNames_.clear();
@@ -300,11 +301,14 @@ bool LibraryStore::writeInformation(DirectoryInfo& entry, DirectoryBlockSet& blo
 // --- entry lists ------------------------------------------------------------------------------
 
 void LibraryStore::addToList(std::unique_ptr<DirectoryInfo> entry) {
+  // The background readers walk the photo list: it changes only when they are done.
+  valueListReaders_.finish();
   (entry->system ? systemNames_ : photoNames_).added(*entry);
   (entry->system ? systems_ : photos_).push_back(std::move(entry));
 }
 
 void LibraryStore::removeFromList(DirectoryInfo& entry) {
+  valueListReaders_.finish();
   auto& list = entry.system ? systems_ : photos_;
   (entry.system ? systemNames_ : photoNames_).forget(entry, entry.name, list);
   list.erase(std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == &entry; }));
@@ -337,6 +341,8 @@ std::uint16_t LibraryStore::VLM_GetItem(const DirectoryInfo& entry, std::string_
 
 bool LibraryStore::VLM_SetItem(DirectoryInfo& entry, std::string_view name, const std::uint8_t* value,
                                std::uint16_t length, bool write, bool /*system: the entry knows*/) {
+  // The background readers read the items of photo entries: they change only when they are done.
+  valueListReaders_.finish();
   std::vector<InfoItem> before = write ? entry.items : std::vector<InfoItem>();
   std::erase_if(entry.items, [&](const InfoItem& item) { return item.name == name; });
   entry.items.push_back(InfoItem{std::string(name), std::vector<std::uint8_t>(value, value + length)});

@@ -146,6 +146,9 @@ bool LibraryStore::openExisting(std::unique_ptr<BlockIo> io, const std::string& 
 }
 
 void LibraryStore::VLM_CloseLibrary() {
+  // Each background reader gets up to 100 x 100 ms to finish its list; one still running then
+  // stops at its next entry, before the lists it reads go away.
+  valueListReaders_.closeWithin(std::chrono::milliseconds(100 * 100));
   // An update still open at close is unfinished work: put the file back as it was.
   while (journal_.active() && io_) rollbackLevel();
   savedStates_.clear();
@@ -159,6 +162,8 @@ void LibraryStore::VLM_CloseLibrary() {
   photos_.clear();
   systemNames_.clear();
   photoNames_.clear();
+  columns_.clear();
+  options_.clear();
 }
 
 // --- blocks -----------------------------------------------------------------------------------

@@ -24,8 +24,11 @@
 #include "BlockFormat.h"
 #include "BlockIo.h"
 #include "BlockJournal.h"
+#include "ColumnDefinition.h"
 #include "DirectoryInfo.h"
 #include "EntryNameIndex.h"
+#include "LibraryOption.h"
+#include "ValueList.h"
 
 namespace vlm {
 
@@ -36,6 +39,8 @@ struct SlotPosition {
 };
 
 class DirectoryBlockSet;
+class SettingsMirror;
+class VerificationPass;
 
 class LibraryStore {
  public:
@@ -43,6 +48,9 @@ class LibraryStore {
   using IoWrapper = std::function<std::unique_ptr<BlockIo>(std::unique_ptr<BlockIo>)>;
   // Where the engine's own message boxes go (the window that owns the store sets it).
   using MessageSink = std::function<void(const std::string&)>;
+  // One progress step of a long routine: shows the text (unless empty) and tells whether the
+  // user asked to cancel.
+  using ProgressStep = std::function<bool(const std::string& text)>;
 
   LibraryStore();
   ~LibraryStore();
@@ -51,6 +59,9 @@ class LibraryStore {
 
   void setIoWrapper(IoWrapper wrapper) { ioWrapper_ = std::move(wrapper); }
   void setMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
+  // Integer and string options are copied there whenever they are set (also at open). The mirror
+  // must outlive the store or be replaced; null copies nowhere.
+  void setSettingsMirror(SettingsMirror* mirror) { settingsMirror_ = mirror; }
 
   // --- open and close -------------------------------------------------------------------------
   // create = false opens an existing library for reading only; create = true makes a new one.
@@ -114,6 +125,39 @@ class LibraryStore {
   std::uint32_t VLM_GetFileTime(int type, DirectoryInfo& entry);
   std::uint32_t lastFileSize() const { return lastFileSize_; }
 
+  // --- header record: columns and options (HeaderRecord.cpp, OptionStore.cpp) ----------------
+  const std::vector<ColumnDefinition>& columns() const { return columns_; }
+  const std::vector<LibraryOption>& options() const { return options_; }
+  // The default when no integer option of that name exists; never creates one.
+  std::int16_t VLM_GetIntegerOption(std::string_view name, std::int16_t fallback) const;
+  // An absent array option is created in memory (not in the file) with 24 copies of the default.
+  OptionArray VLM_GetArrayOption(std::string_view name, std::int16_t fallback);
+  std::string VLM_GetStringOption(std::string_view name, std::string_view fallback) const;
+  // Update or append; write = rewrite the header record when the library is writable.
+  bool VLM_SetIntegerOption(std::string_view name, std::int16_t value, bool write);
+  bool VLM_SetArrayOption(std::string_view name, const OptionArray& values, bool write);
+  // The text is cut to 79 characters.
+  bool VLM_SetStringOption(std::string_view name, std::string_view text, bool write);
+  // Appends a column; with write the header record is rewritten and a refused column is removed.
+  bool VLM_AddColumn(const ColumnDefinition& column, bool write);
+  // Validates, then writes the header record in layout A from block 0 on. Fails with "Write
+  // error" on a library opened for reading.
+  bool VLM_WriteHeaderRecord();
+  // True when a column or option record is invalid; the reason is in lastError().
+  bool findInvalidColumn();
+
+  // Distinct values of a selection column gathered in the background since open (empty for
+  // other columns), and whether its reader is still at work.
+  std::vector<std::string> valueList(std::size_t column) const;
+  bool valueListReaderRunning(std::size_t column) const;
+  // Waits until every background reader has gone through the photo list.
+  void waitForValueLists() { valueListReaders_.finish(); }
+
+  // --- verification (DatabaseVerification.cpp) -------------------------------------------------
+  // Checks the whole file read-only; 1 when it is sound or the user cancelled, 0 after a failure
+  // (lastError() holds the reason; the failure box goes to the message sink).
+  int VLM_VerifyDatabase(const ProgressStep& progress);
+
   // --- updates --------------------------------------------------------------------------------
   // Groups several routines into one all-or-nothing change of the file. rollbackUpdate() puts
   // the file back as it was at beginUpdate() and reloads the entry lists, so every
@@ -125,6 +169,7 @@ class LibraryStore {
  private:
   class Update;
   friend class DirectoryBlockSet;
+  friend class VerificationPass;
 
   struct ScalarState {
     SlotPosition firstEntry, lastEntry;
@@ -137,6 +182,14 @@ class LibraryStore {
   bool openExisting(std::unique_ptr<BlockIo> io, const std::string& path, bool readOnly);
   bool createLibrary(std::unique_ptr<BlockIo> io, const std::string& path);
   bool loadHeaderRecord();
+  bool gatherHeaderRecord(std::vector<std::uint8_t>& record, std::uint16_t& columnOffset,
+                          std::uint16_t& optionCountOffset);
+  bool writeHeaderBlocks(const std::vector<std::uint8_t>& record);
+  void applyOption(const LibraryOption& option);
+  bool rewriteAfterOptionChange(bool write);
+  LibraryOption* findOption(std::string_view name, OptionKind kind);
+  const LibraryOption* findOption(std::string_view name, OptionKind kind) const;
+  void clearHeaderRecord();
   std::uint32_t blockCount();
 
   // Entry chain (EntryChain.cpp).
@@ -182,6 +235,11 @@ class LibraryStore {
   std::uint32_t highestSequence_ = 0;
   std::uint32_t lastFileSize_ = 0;
   std::string lastError_;
+  std::vector<ColumnDefinition> columns_;
+  std::vector<LibraryOption> options_;
+  SettingsMirror* settingsMirror_ = nullptr;
+  // Declared after the entry lists so that its threads end before the lists are destroyed.
+  ValueListReaders valueListReaders_;
 
   BlockJournal journal_;
   std::vector<ScalarState> savedStates_;

@@ -47,4 +47,54 @@ inline constexpr const char* kPutFileSystem = "System Error during VLM_PutFile()
 inline constexpr const char* kGetFileFile = "File Error during VLM_GetFile()\n%s";
 inline constexpr const char* kGetFileSystem = "System Error during VLM_GetFile()\n%s";
 
+// Header record: loading, validation and rewriting.
+inline constexpr const char* kInvalidDatabaseFormat = "Invalid database format";
+inline constexpr const char* kBadHeaderRecord = "Invalid database format - Bad Header Record";
+inline constexpr const char* kInvalidColumnInformation =
+    "Invalid Column Information\n Please attempt to recover database or use your backup";
+inline constexpr const char* kInvalidOptions =
+    "Invalid library options information\n Please attempt to recover database or use your backup";
+inline constexpr const char* kColumnNameInvalid = "Column name #%d is invalid";
+inline constexpr const char* kFieldNameInvalid = "Field name\"%s\" for column %s is invalid";
+inline constexpr const char* kInputFormatInvalid = "Input Format String\"%s\" for column %s is invalid";
+inline constexpr const char* kDisplayFormatInvalid = "Display Format String\"%s\" for column %s is invalid";
+inline constexpr const char* kFieldName2Invalid = "Field name 2\"%s\" for column %s is invalid";
+inline constexpr const char* kColumnTypeInvalid = "Column Type for column %s is invalid";
+inline constexpr const char* kOptionsCorrupted = "Library options information has been corrupted.";
+inline constexpr const char* kHeaderRecordTooLong = "Header record exceeds the maximum of 32767 bytes";
+
+// Verification.
+inline constexpr const char* kSupportLine =
+    "Please report this problem to Vellumine support at support@vellumine.example";
+inline constexpr const char* kVerifySuccessful = "Database Verification successful";
+inline constexpr const char* kVerifyFailed = "Database verification failed.";
+inline constexpr const char* kVerifyExportAdvice = "Try and export library to new library before doing anything else";
+inline constexpr const char* kVerifyErrorMessage = "Error Message = ";
+inline constexpr const char* kVerifyCheckingBlock = "Database Verification -> Checking block %d";
+inline constexpr const char* kVerifyCheckingAllocation = "Database Verification -> Checking allocation tables";
+inline constexpr const char* kVerifyCheckingDirectory = "Database Verification -> Checking directory block %d";
+inline constexpr const char* kVerifyDirectoryAllocation = "Database Verification -> Verifying directory allocation";
+inline constexpr const char* kVerifyLengthSeek = "Seek error during VLM_GetDBLength()";
+inline constexpr const char* kVerifyGetBlock = "GetBlock Error on %d";
+inline constexpr const char* kVerifyGetBlockLine = "GetBlock Error on %d\n";
+inline constexpr const char* kVerifyGetBlockLower = "GetBlock error on %d\n";
+inline constexpr const char* kVerifyForeignBlock = "Found non-File System block #%d, Header=%s\n";
+inline constexpr const char* kVerifyAllocationLoop = "Too many allocation blocks in chain, possible loop\n";
+inline constexpr const char* kVerifyAllocationMismatch =
+    "Mismatch between actual(%d) and allocated array(%d) for block %d\n";
+inline constexpr const char* kVerifyAllocationCount =
+    "Allocation blocks in DB does not match Allocation blocks in chain";
+inline constexpr const char* kVerifyInvalidDirectory = "Invalid directory block %d (0x%6.0x\n";
+inline constexpr const char* kVerifyTooManyHeads =
+    "Count of directories in chain higher than expected, possible loop\n";
+inline constexpr const char* kVerifyDirectoryBlockCount =
+    "Directory block count does not match actual allocated directory blocks\n";
+inline constexpr const char* kVerifyHeadCount =
+    "Directory chain count(%d) does not match actual allocated directory entries(%d)\n";
+inline constexpr const char* kVerifyFileInvalid = "file directory entry (%d block/%d index) is invalid\n";
+inline constexpr const char* kVerifyFileSequence = "file directory entry (%d block/%d index) has invalid sequence\n";
+inline constexpr const char* kVerifyFileBackChain =
+    "file directory entry (%d block/%d index) has invalid back chain\n";
+inline constexpr const char* kVerifyInformationInvalid = "directory entry (%d block/%d index) is invalid\n";
+
 }  // namespace vlm::msg
