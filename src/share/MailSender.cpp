@@ -8,7 +8,6 @@
 namespace vlm {
 namespace {
 
-constexpr int kImplicitTlsPort = 465;
 constexpr std::size_t kPieceBytes = 512;
 constexpr int kFixedSteps = 8;
 
@@ -119,7 +118,7 @@ SendResult MailSender::connectAndSend() {
   if (settings_.log) settings_.log->write(result_.step + " - Connected to Socket, Awaiting response\n");
   if (cancelRequested()) return result_;
 
-  if (server.port == kImplicitTlsPort) {
+  if (server.port == settings_.implicitTlsPort) {
     code = connection.startTls(server.host, settings_.caFile);
     if (code != 0) {
       if (code != kMailCancelled) result_.code = code;

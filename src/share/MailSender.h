@@ -30,6 +30,7 @@ struct MailSendSettings {
   MailLog* log = nullptr;    // open when "EMail Log" is set
   std::chrono::milliseconds timeout{std::chrono::seconds(60)};
   std::string caFile;        // extra trusted certificates besides the system's
+  int implicitTlsPort = 465; // the port on which TLS starts before the greeting
   MailLogonStore* logonStore = nullptr;  // SMTP user and password; none: ask every time
 };
 

@@ -130,7 +130,10 @@ bool SmtpSession::sendData(SendResult& result) {
     if (sender_.cancelRequested()) return false;
     if (!SendLine(stuffer.stuff(std::string_view(message).substr(at, kPieceBytes)), result)) return false;
   }
-  if (!SendLine("\r\n", result) || sender_.cancelRequested()) return false;
+  // The "." must stand on a line of its own. The built message already ends with a line end, and
+  // another one would add an empty line to what the recipient receives.
+  if (!message.ends_with("\r\n") && !SendLine("\r\n", result)) return false;
+  if (sender_.cancelRequested()) return false;
   sender_.setStatus("disconnecting...");
   return SendLine(".\r\n", result) && ReceiveReply(2, result);
 }

@@ -25,13 +25,16 @@ std::vector<char*> argvOf(const std::vector<std::string>& args) {
   return out;
 }
 
-pid_t spawnWithPipes(const std::vector<std::string>& args, int& stdinWrite, int& stdoutRead) {
+// The child's error output goes to errorFile (the peer's diagnostics) or nowhere.
+pid_t spawnWithPipes(const std::vector<std::string>& args, int& stdinWrite, int& stdoutRead,
+                     const std::string& errorFile = "/dev/null") {
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   pid_t pid = -1;
   std::vector<char*> argv = argvOf(args);
   int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -156,7 +159,7 @@ SmtpPeer::SmtpPeer(const std::string& outDir, const std::vector<std::string>& ar
   std::vector<std::string> argv = {"/usr/bin/python3", testSourceDir() + "/smtp_peer.py", outDir};
   argv.insert(argv.end(), args.begin(), args.end());
   int toChild = -1, fromChild = -1;
-  pid_ = spawnWithPipes(argv, toChild, fromChild);
+  pid_ = spawnWithPipes(argv, toChild, fromChild, outDir + "/peer-errors.txt");
   close(toChild);
   std::string line;
   pollfd p{fromChild, POLLIN, 0};

@@ -39,7 +39,7 @@ def tls_context(cert, key):
 def run_aiosmtpd(args):
     from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword, auth_mechanism
 
-    users = {args.user.encode(): args.password.encode("latin-1")} if args.user else {}
+    users = {os.fsencode(args.user): os.fsencode(args.password)} if args.user else {}
 
     def authenticator(server, session, envelope, mechanism, auth_data):
         if mechanism == "CRAM-MD5":
@@ -59,7 +59,7 @@ def run_aiosmtpd(args):
             save(args.out_dir, envelope.original_content, {
                 "mail_from": envelope.mail_from, "rcpt_tos": envelope.rcpt_tos,
                 "authenticated": bool(session.authenticated), "login": login,
-                "tls": session.ssl is not None, "helo": session.host_name})
+                "tls": server.transport.get_extra_info("ssl_object") is not None, "helo": session.host_name})
             return "250 2.0.0 Message accepted"
 
         @auth_mechanism("CRAM-MD5")
