@@ -193,13 +193,13 @@ TEST_F(SmtpSend, FaultServers) {
   struct Case {
     const char* mode;
     int code;
-    const char* step;
+    std::vector<std::string> steps;  // a closed connection shows while sending or at the last reply
     bool delivered;
   };
   const Case cases[] = {
-      {"one-byte", 0, "disconnecting...", true},
-      {"refuse-ehlo", 0, "disconnecting...", true},
-      {"close-in-data", kMailConnectionReset, "disconnecting...", false},
+      {"one-byte", 0, {"disconnecting..."}, true},
+      {"refuse-ehlo", 0, {"disconnecting..."}, true},
+      {"close-in-data", kMailConnectionReset, {"sending message...", "disconnecting..."}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -207,7 +207,7 @@ TEST_F(SmtpSend, FaultServers) {
     SmtpPeer peer(received.path, {"fault", c.mode});
     SendResult result = send(request(peer.address()));
     EXPECT_EQ(result.code, c.code) << formatMailFailure(result);
-    EXPECT_EQ(result.step, c.step);
+    EXPECT_NE(std::find(c.steps.begin(), c.steps.end(), result.step), c.steps.end()) << result.step;
     ASSERT_EQ(peer.messageCount(), c.delivered ? 1 : 0);
     if (c.delivered) {
       EXPECT_EQ(peer.message(0), sender->message());
