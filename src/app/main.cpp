@@ -1,6 +1,7 @@
 // vellumine: the main program.
 #include <QApplication>
 
+#include "browse/BrowsePanes.h"
 #include "platform/SettingsStore.h"
 #include "shell/Startup.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("Vellumine");
   std::unique_ptr<vlm::SettingsStore> settings = vlm::openUserSettings();
   vlm::Startup startup(*settings, QApplication::arguments());
+  startup.furnishWindow = [](vlm::MainWindow& window) { vlm::attachBrowsing(window); };
   if (!startup.run()) return 1;
   int status = app.exec();
   startup.finish();

@@ -299,7 +299,19 @@ void MainWindow::setStatusMessage(const QString& text) {
 
 void MainWindow::refreshImageCount() {
   int photos = noLibrary_ ? 0 : static_cast<int>(store_.photos().size());
-  countPane_->setText(QString::asprintf(" %d of %d ", photos, photos));
+  int listed = noLibrary_ ? 0 : (listedCounter_ ? listedCounter_() : photos);
+  countPane_->setText(QString::asprintf(" %d of %d ", listed, photos));
+}
+
+void MainWindow::setPanes(QWidget* picture, QWidget* list, QWidget* grid) {
+  QList<int> outerSizes = outer_->sizes();
+  delete outer_->widget(0);
+  outer_->insertWidget(0, picture);
+  delete inner_->widget(1);
+  delete inner_->widget(0);
+  inner_->addWidget(list);
+  inner_->addWidget(grid);
+  outer_->setSizes(outerSizes);
 }
 
 }  // namespace vlm

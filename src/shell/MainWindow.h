@@ -59,6 +59,13 @@ class MainWindow : public QMainWindow {
   void setStatusMessage(const QString& text);
   void refreshImageCount();
 
+  // The browsing panes take the placeholders' places in the splitters.
+  void setPanes(QWidget* picture, QWidget* list, QWidget* grid);
+  // Who counts the listed photos for " %d of %d " (all photos of the library until set).
+  void setListedCounter(std::function<int()> counter) { listedCounter_ = std::move(counter); }
+  QMenu* filterMenu() const { return filterMenu_; }
+  QMenu* editMenu() const { return editMenu_; }
+
   QSplitter* outerSplitter() const { return outer_; }
   QSplitter* innerSplitter() const { return inner_; }
   QComboBox* filterCombo() const { return filterCombo_; }
@@ -68,7 +75,13 @@ class MainWindow : public QMainWindow {
   void setOwnDrag(bool on) { ownDrag_ = on; }
 
   // Message boxes of the window go through here so that tests can read them.
+  // (signals below: the browsing panes follow the library through them)
   std::function<void(const QString& text)> showMessage;
+
+ signals:
+  // A library was opened (the store holds it) or is about to be closed.
+  void libraryOpened();
+  void libraryClosing();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -86,7 +99,6 @@ class MainWindow : public QMainWindow {
   bool openAndFallBack(const QString& path);
   void addRecentFile(const QString& path);
   void rebuildRecentMenu();
-  void rebuildColumnCommands();
   void verifyDatabase();
   void showAbout();
   void showHelp();
@@ -96,6 +108,7 @@ class MainWindow : public QMainWindow {
   LibraryStore store_;
   std::map<int, QAction*> actions_;
   std::map<int, std::function<void()>> handlers_;
+  std::function<int()> listedCounter_;
   QMenu* recentMenu_ = nullptr;
   QMenu* filterMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;

@@ -52,7 +52,10 @@ bool MainWindow::openLibraryByPath(const QString& given) {
 bool MainWindow::openAndFallBack(const QString& path) {
   std::string previous = store_.isOpen() ? store_.path() : std::string();
   currentPhoto_ = nullptr;
-  if (store_.isOpen()) store_.VLM_CloseLibrary();
+  if (store_.isOpen()) {
+    emit libraryClosing();
+    store_.VLM_CloseLibrary();
+  }
   if (store_.VLM_OpenLibrary(latin1(path), false)) {
     afterOpenUpdate(path);
     return true;
@@ -61,6 +64,7 @@ bool MainWindow::openAndFallBack(const QString& path) {
   openFailure_ = QString::fromLatin1(store_.lastError().c_str());
   noLibrary_ = true;
   if (!previous.empty()) noLibrary_ = !store_.VLM_OpenLibrary(previous, false);
+  emit libraryOpened();
   refreshImageCount();
   setStatusMessage("");
   updateCommands();
@@ -75,10 +79,10 @@ void MainWindow::afterOpenUpdate(const QString& path) {
   QString title = "Vellumine - " + QString::fromLatin1(displayPath(latin1(path)).c_str());
   if (store_.isReadOnly()) title += " (Read Only)";
   setWindowTitle(title);
+  emit libraryOpened();
   refreshImageCount();
   addRecentFile(path);
   setStatusMessage("");
-  rebuildColumnCommands();
   updateCommands();
 }
 
@@ -114,16 +118,15 @@ void MainWindow::rebuildRecentMenu() {
   recentMenu_->setEnabled(!files.isEmpty());
 }
 
-void MainWindow::rebuildColumnCommands() {
-  filterCombo_->clear();
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   settings_.writeInt(kSettingsSection, "VellumineStartupLastUsedWindowMaxNormal",
                      (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? 3 : 1);
   // Closing the store waits for its background readers.
-  if (store_.isOpen()) store_.VLM_CloseLibrary();
+  if (store_.isOpen()) {
+    emit libraryClosing();
+    store_.VLM_CloseLibrary();
+  }
   noLibrary_ = true;
   settings_.flush();
   QApplication::restoreOverrideCursor();

@@ -53,6 +53,7 @@ bool Startup::run() {
 
   window_ = std::make_unique<MainWindow>(settings_);
   if (showMessage) window_->showMessage = showMessage;
+  if (furnishWindow) furnishWindow(*window_);
   window_->setEmailAvailable(emailAvailable(
       mailHandOffAvailable(), settings_.readInt(kSettingsSection, "EMail Primary Option", 0),
       settings_.readString(kSettingsSection, "EMailFromAddress", ""),

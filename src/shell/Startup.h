@@ -28,6 +28,9 @@ class Startup {
   MainWindow* mainWindow() const { return window_.get(); }
   // Where the window's message boxes go (tests read them); the window's own boxes otherwise.
   std::function<void(const QString&)> showMessage;
+  // Called right after the main window is made, before any library opens: the program adds its
+  // panes and commands here.
+  std::function<void(MainWindow&)> furnishWindow;
   bool anotherCopyRunning() const { return anotherCopy_; }
   bool previousRunEndedCleanly() const { return cleanExit_; }
 

@@ -1,0 +1,79 @@
+// The browsing side of the main window: the photo list and grid over one model and selection,
+// the picture view, view modes, sorting, filters and the commands that reach them.
+#pragma once
+
+#include <QItemSelectionModel>
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "LibraryFacade.h"
+#include "PhotoListModel.h"
+#include "ThumbnailCache.h"
+#include "ThumbnailPainter.h"
+
+namespace vlm {
+
+class MainWindow;
+class PhotoList;
+class PictureView;
+class ThumbnailViewer;
+
+class BrowsePanes : public QObject {
+  Q_OBJECT
+ public:
+  explicit BrowsePanes(MainWindow& window);
+  ~BrowsePanes() override;
+
+  void fill();
+  void refill(std::vector<DirectoryInfo*> rows);
+  void setViewMode(int mode, bool saveFirst);
+  int viewMode() const { return viewMode_; }
+  void selectAll();
+  void hideSelection();
+  void swapHidden();
+  void undoFilters();
+  void sortByColumn(int column);
+  void filterByColumn(int position);
+
+  PhotoListModel& model() { return model_; }
+  QItemSelectionModel& selection() { return selection_; }
+  PhotoList& list() { return *list_; }
+  ThumbnailViewer& grid() { return *grid_; }
+  PictureView& pictureView() { return *picture_; }
+  const LibraryFacade* library() const { return library_.get(); }
+  ThumbnailCache& thumbnailCache() { return cache_; }
+  int sortColumn() const { return sortColumn_; }
+  std::vector<DirectoryInfo*> selectedPhotos() const;
+
+  // Where message boxes go (tests read them).
+  std::function<void(const QString&)> showMessage;
+
+ private:
+  void currentChanged(const QModelIndex& current);
+  void setCurrentPhoto(DirectoryInfo* photo);
+  void rebuildColumnCommands();
+  void applyBodyFont();
+  void applySplit(int mode);
+  void startDrag();
+  void viewOriginalImage();
+  std::vector<int> listColumnOrder() const;
+
+  MainWindow& window_;
+  std::unique_ptr<LibraryFacade> library_;
+  PhotoListModel model_;
+  QItemSelectionModel selection_;
+  ThumbnailCache cache_;
+  ThumbnailPainter painter_;
+  PhotoList* list_;
+  ThumbnailViewer* grid_;
+  PictureView* picture_;
+  int viewMode_ = 3;
+  int sortColumn_ = 0;
+  std::vector<bool> descending_;
+};
+
+// Puts the browsing panes into the window; they live as long as it does.
+BrowsePanes* attachBrowsing(MainWindow& window);
+
+}  // namespace vlm
