@@ -51,6 +51,8 @@ MainWindow::MainWindow(SettingsStore& settings, QWidget* parent) : QMainWindow(p
   setHandler(cmd::Open, [this] { openCommand(); });
   setHandler(cmd::Exit, [this] { close(); });
   setHandler(cmd::About, [this] { showAbout(); });
+  setHandler(cmd::VerifyDatabase, [this] { verifyDatabase(); });
+  setHandler(cmd::DatabaseProperties, [this] { showDatabaseProperties(); });
   setHandler(cmd::HelpTopics, [this] { showHelp(); });
   setHandler(cmd::ViewToolbar, [this] { toolBar_->setVisible(!toolBar_->isVisible()); });
   setHandler(cmd::ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });

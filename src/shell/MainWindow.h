@@ -100,6 +100,8 @@ class MainWindow : public QMainWindow {
   void addRecentFile(const QString& path);
   void rebuildRecentMenu();
   void verifyDatabase();
+  int runVerification();
+  void showDatabaseProperties();
   void showAbout();
   void showHelp();
   QMenu* addMenuOf(const QString& title, std::initializer_list<int> ids);

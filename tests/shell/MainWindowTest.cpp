@@ -11,6 +11,7 @@
 #include "engine/LibraryStore.h"
 #include "platform/SettingsStore.h"
 #include "shell/CommandIds.h"
+#include "shell/DatabasePropertiesDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
@@ -151,6 +152,42 @@ TEST(StartupMark, UncleanExitWithStartupLibraryShowsTheMessageAndOpensNothing) {
   first.finish();
   EXPECT_EQ(settings.readInt(kSettingsSection, "VellumineShutdownOK", 0), 1);
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowFixture, VerifyDatabaseReportsSuccessOrTheFailureBox) {
+  std::string path = makeLibrary("verify.vlm", 3);
+  ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString(path)));
+  window->runCommand(cmd::VerifyDatabase);
+  EXPECT_EQ(messages, std::vector<QString>{"Database Verification successful"});
+  messages.clear();
+  window->close();
+  // A zero-filled block whose allocation bit is set fails the pass.
+  {
+    FILE* f = fopen(path.c_str(), "r+b");
+    std::vector<char> zero(4096, 0);
+    fseek(f, 4096L * 3, SEEK_SET);
+    fwrite(zero.data(), 1, zero.size(), f);
+    fclose(f);
+  }
+  ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString(path)));
+  window->runCommand(cmd::VerifyDatabase);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith("Database verification failed.\n")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains("Error Message = Mismatch between actual(0) and allocated array(1) for block 3"))
+      << messages[0].toStdString();
+}
+
+TEST(DatabaseProperties, ColumnsAreListedWithTheirKind) {
+  EXPECT_EQ(columnListText("Notes", 0), "Notes (Single Line Text)");
+  EXPECT_EQ(columnListText("Story", 1), "Story (Multi Line Text)");
+  EXPECT_EQ(columnListText("Taken", 2), "Taken (Date/Time)");
+  EXPECT_EQ(columnListText("People", 3), "People (Selection)");
+  EXPECT_EQ(columnListText("Places", 7), "Places (Selection)");
+  EXPECT_EQ(columnListText("Odd", 9), "Odd");
 }
 
 }  // namespace
