@@ -1,0 +1,25 @@
+// Geometric operations on pictures in the contract of PixelBlock.h.
+#pragma once
+
+#include <cstdint>
+
+#include "PixelBlock.h"
+
+namespace vlm {
+
+// Quarter turns, clockwise: code 0 = 90 degrees, 1 = 180, 2 = 270. The result has the turned
+// size (width and height swapped except for 180). False when memory runs out.
+bool quarterTurn(PixelBlock& pixels, int& width, int& height, int code);
+
+// Clockwise turn by any angle (radians) about the centre, bilinear, onto a canvas just large
+// enough for the turned picture; the corners it leaves are white.
+bool freeRotate(const std::uint8_t* source, int width, int height, double radians, PixelBlock& target,
+                int& targetWidth, int& targetHeight);
+
+void mirrorRows(std::uint8_t* pixels, int width, int height);
+
+// Copies the rectangle (left, top, width x height) of the source into a target of that size.
+void copyRectangle(const std::uint8_t* source, int sourceWidth, std::uint8_t* target, int left, int top, int width,
+                   int height);
+
+}  // namespace vlm

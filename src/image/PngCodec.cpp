@@ -1,0 +1,180 @@
+// PNG through libpng: any colour type and depth read as 8-bit RGB (transparency laid over white),
+// physical pixel size read; written as 8-bit RGB (colour type 2) with the resolution in pHYs.
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "Codec.h"
+#include "ImageError.h"
+#include "Resolution.h"
+
+namespace vlm {
+
+namespace {
+
+struct ReadSource {
+  ByteSpan bytes;
+  std::size_t at = 0;
+};
+
+[[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onWarning(png_structp, png_const_charp) {}
+
+void readBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* source = static_cast<ReadSource*>(png_get_io_ptr(png));
+  if (length > source->bytes.size() - source->at) png_error(png, "truncated");
+  std::memcpy(data, source->bytes.data() + source->at, length);
+  source->at += length;
+}
+
+struct Header {
+  png_uint_32 width = 0, height = 0;
+  bool alpha = false;
+  int resolutionX = kDefaultResolution, resolutionY = kDefaultResolution;
+};
+
+int readHeader(png_structp png, png_infop info, const DecodeLimits& limits, Header& header) {
+  if (setjmp(png_jmpbuf(png))) return imgerr::kBadPng;
+  png_set_user_limits(png, static_cast<png_uint_32>(limits.maxSide), static_cast<png_uint_32>(limits.maxSide));
+  png_set_chunk_malloc_max(png, 8u << 20);
+  png_read_info(png, info);
+  header.width = png_get_image_width(png, info);
+  header.height = png_get_image_height(png, info);
+  int colorType = png_get_color_type(png, info);
+  int depth = png_get_bit_depth(png, info);
+  header.alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+
+  png_uint_32 x = 0, y = 0;
+  int unit = 0;
+  if (png_get_pHYs(png, info, &x, &y, &unit)) {
+    header.resolutionX = pngDpi(unit, x);
+    header.resolutionY = pngDpi(unit, y);
+  }
+
+  if (depth == 16) png_set_scale_16(png);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (!(colorType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != std::size_t{header.width} * (header.alpha ? 4 : 3)) return imgerr::kBadPng;
+  return imgerr::kNone;
+}
+
+int readRows(png_structp png, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return imgerr::kBadPng;
+  png_read_image(png, rows);
+  return imgerr::kNone;
+}
+
+// RGBA rows laid over white, packed in place into RGB (each write lands at or before its read).
+void composeOverWhite(std::uint8_t* pixels, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* in = pixels + 4 * i;
+    std::uint8_t* out = pixels + 3 * i;
+    int alpha = in[3];
+    for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((in[c] * alpha + 255 * (255 - alpha) + 127) / 255);
+  }
+}
+
+}  // namespace
+
+int readPng(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return imgerr::kBadPng;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+  if (!png) return imgerr::kOutOfMemory;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return imgerr::kOutOfMemory;
+  }
+  ReadSource source{bytes, 0};
+  png_set_read_fn(png, &source, readBytes);
+
+  Header header;
+  int code = readHeader(png, info, options.limits, header);
+  if (code == imgerr::kNone) {
+    // Check the size with 3 bytes per pixel, then take the 4th for transparency when needed.
+    code = allocateDecoded(out, header.width, header.height, options.limits, imgerr::kBadPng);
+    std::size_t pixelCount = std::size_t{header.width} * header.height;
+    if (code == imgerr::kNone && header.alpha && !out.pixels.allocate(pixelCount * 4, false))
+      code = imgerr::kOutOfMemory;
+    std::vector<png_bytep> rows;
+    if (code == imgerr::kNone) {
+      try {
+        rows.resize(header.height);
+      } catch (const std::bad_alloc&) {
+        code = imgerr::kOutOfMemory;
+      }
+    }
+    if (code == imgerr::kNone) {
+      std::size_t stride = std::size_t{header.width} * (header.alpha ? 4 : 3);
+      for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = out.pixels.data() + stride * y;
+      code = readRows(png, rows.data());
+    }
+    if (code == imgerr::kNone && header.alpha) {
+      composeOverWhite(out.pixels.data(), pixelCount);
+      out.pixels.shrinkTo(pixelCount * 3);
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (code != imgerr::kNone) {
+    out = DecodedImage{};
+    return code;
+  }
+  out.resolutionX = header.resolutionX;
+  out.resolutionY = header.resolutionY;
+  return imgerr::kNone;
+}
+
+namespace {
+
+void writeBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  try {
+    sink->insert(sink->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
+  }
+}
+void flushBytes(png_structp) {}
+
+png_uint_32 pixelsPerMetre(int dpi) { return static_cast<png_uint_32>((std::int64_t{dpi} * 10000 + 127) / 254); }
+
+int writeRows(png_structp png, png_infop info, const ImageView& image) {
+  if (setjmp(png_jmpbuf(png))) return imgerr::kFileWrite;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (image.resolutionX > 0 && image.resolutionY > 0)
+    png_set_pHYs(png, info, pixelsPerMetre(image.resolutionX), pixelsPerMetre(image.resolutionY),
+                 PNG_RESOLUTION_METER);
+  png_write_info(png, info);
+  std::size_t stride = std::size_t(image.width) * 3;
+  for (int y = 0; y < image.height; ++y)
+    png_write_row(png, const_cast<png_bytep>(image.pixels + stride * static_cast<std::size_t>(y)));
+  png_write_end(png, info);
+  return imgerr::kNone;
+}
+
+}  // namespace
+
+int writePng(const ImageView& image, std::vector<std::uint8_t>& out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+  if (!png) return imgerr::kOutOfMemory;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return imgerr::kOutOfMemory;
+  }
+  out.clear();
+  png_set_write_fn(png, &out, writeBytes, flushBytes);
+  int code = writeRows(png, info, image);
+  png_destroy_write_struct(&png, &info);
+  if (code != imgerr::kNone) out.clear();
+  return code;
+}
+
+}  // namespace vlm
