@@ -16,11 +16,25 @@
 #include <QToolBar>
 
 #include "CommandIds.h"
+#include "engine/SettingsMirror.h"
 #include "platform/SettingsStore.h"
 
 namespace vlm {
 
 namespace {
+
+// Integer and string library options are copied into the settings section under their names.
+class SettingsSectionMirror final : public SettingsMirror {
+ public:
+  explicit SettingsSectionMirror(SettingsStore& settings) : settings_(settings) {}
+  void mirrorInteger(const std::string& name, int value) override { settings_.writeInt(kSettingsSection, name, value); }
+  void mirrorString(const std::string& name, const std::string& value) override {
+    settings_.writeString(kSettingsSection, name, value);
+  }
+
+ private:
+  SettingsStore& settings_;
+};
 
 QWidget* makePane(const char* className, QWidget* parent) {
   auto* pane = new QWidget(parent);
@@ -34,7 +48,9 @@ QWidget* makePane(const char* className, QWidget* parent) {
 
 }  // namespace
 
-MainWindow::MainWindow(SettingsStore& settings, QWidget* parent) : QMainWindow(parent), settings_(settings) {
+MainWindow::MainWindow(SettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent), settings_(settings), optionMirror_(std::make_unique<SettingsSectionMirror>(settings)) {
+  store_.setSettingsMirror(optionMirror_.get());
   setObjectName("128");
   setWindowTitle("Vellumine");
   setMinimumSize(350, 350);

@@ -20,6 +20,7 @@ class QToolBar;
 namespace vlm {
 
 class SettingsStore;
+class SettingsMirror;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -107,6 +108,7 @@ class MainWindow : public QMainWindow {
   QMenu* addMenuOf(const QString& title, std::initializer_list<int> ids);
 
   SettingsStore& settings_;
+  std::unique_ptr<SettingsMirror> optionMirror_;
   LibraryStore store_;
   std::map<int, QAction*> actions_;
   std::map<int, std::function<void()>> handlers_;

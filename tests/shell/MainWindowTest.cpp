@@ -191,3 +191,20 @@ TEST(DatabaseProperties, ColumnsAreListedWithTheirKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowFixture, LibraryOptionsAreMirroredIntoTheSettingsAtOpen) {
+  std::string path = dir + "/options.vlm";
+  {
+    LibraryStore store;
+    ASSERT_TRUE(store.VLM_OpenLibrary(path, true));
+    ASSERT_TRUE(store.VLM_SetIntegerOption("PhotoListView", 1, true));
+    ASSERT_TRUE(store.VLM_SetStringOption("JPEG_ThumbnailQuality", "80", true));
+  }
+  ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString(path)));
+  EXPECT_EQ(settings.readInt(kSettingsSection, "PhotoListView", 0), 1);
+  EXPECT_EQ(settings.readString(kSettingsSection, "JPEG_ThumbnailQuality", ""), "80");
+}
+
+}  // namespace
