@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace vlm {
 namespace {
@@ -10,15 +11,26 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 std::size_t encodedLength(std::size_t count) { return 4 * ((count + 2) / 3); }
 
+// Both characters of every 12-bit group, so that three bytes need two look-ups.
+struct PairTable {
+  char pairs[4096][2];
+  constexpr PairTable() : pairs{} {
+    for (int i = 0; i < 4096; ++i) {
+      pairs[i][0] = kAlphabet[i >> 6];
+      pairs[i][1] = kAlphabet[i & 63];
+    }
+  }
+};
+constexpr PairTable kPairs;
+
 // Writes exactly encodedLength(count) characters.
 void encodeInto(const std::uint8_t* in, std::size_t count, char* out) {
   std::size_t whole = count - count % 3;
   for (std::size_t i = 0; i < whole; i += 3) {
     std::uint32_t v = (std::uint32_t(in[i]) << 16) | (std::uint32_t(in[i + 1]) << 8) | in[i + 2];
-    *out++ = kAlphabet[(v >> 18) & 63];
-    *out++ = kAlphabet[(v >> 12) & 63];
-    *out++ = kAlphabet[(v >> 6) & 63];
-    *out++ = kAlphabet[v & 63];
+    std::memcpy(out, kPairs.pairs[v >> 12], 2);
+    std::memcpy(out + 2, kPairs.pairs[v & 0xFFF], 2);
+    out += 4;
   }
   std::size_t rest = count - whole;
   if (rest == 0) return;
