@@ -61,6 +61,62 @@ bool writeEntries(vlm::LibraryStore& store, const std::vector<std::unique_ptr<vl
   return true;
 }
 
+void writeColumns(const std::vector<vlm::ColumnDefinition>& columns, JsonWriter& json) {
+  json.beginArray();
+  for (const vlm::ColumnDefinition& column : columns) {
+    json.beginObject();
+    json.key("id");
+    json.latin1(std::string(1, static_cast<char>(column.id)));
+    json.key("name");
+    json.latin1(column.name);
+    json.key("type");
+    json.number(column.type);
+    json.key("width");
+    json.number(column.width);
+    json.key("flag");
+    json.number(column.flag);
+    json.key("display_format");
+    json.latin1(column.displayFormat);
+    json.key("input_format");
+    json.latin1(column.inputFormat);
+    json.key("field_name");
+    json.latin1(column.fieldName);
+    json.key("field_name_2");
+    json.latin1(column.fieldName2);
+    json.endObject();
+  }
+  json.endArray();
+}
+
+void writeOptions(const std::vector<vlm::LibraryOption>& options, JsonWriter& json) {
+  json.beginArray();
+  for (const vlm::LibraryOption& option : options) {
+    json.beginObject();
+    json.key("kind");
+    json.latin1(option.kind == vlm::OptionKind::Integer ? "integer"
+                : option.kind == vlm::OptionKind::Array ? "array"
+                                                        : "string");
+    json.key("name");
+    json.latin1(option.name);
+    json.key("value");
+    switch (option.kind) {
+      case vlm::OptionKind::Integer:
+        json.number(option.integer);
+        break;
+      case vlm::OptionKind::Array:
+        json.beginArray();
+        for (std::int16_t value : option.array) json.number(value);
+        json.endArray();
+        break;
+      case vlm::OptionKind::String:
+        json.latin1(option.text);
+        break;
+    }
+    json.endObject();
+  }
+  json.endArray();
+}
+
 }  // namespace
 
 int runDump(const Arguments& args) {
@@ -74,11 +130,9 @@ int runDump(const Arguments& args) {
   json.key("system");
   if (!writeEntries(store, store.systems(), json)) return failure(store.lastError());
   json.key("columns");
-  json.beginArray();
-  json.endArray();
+  writeColumns(store.columns(), json);
   json.key("options");
-  json.beginArray();
-  json.endArray();
+  writeOptions(store.options(), json);
   json.endObject();
   std::fwrite(json.text().data(), 1, json.text().size(), stdout);
   std::fputc('\n', stdout);

@@ -76,7 +76,13 @@ int usage() {
       "       vlmtool add LIB --name NAME [--original FILE] [--high-res FILE] [--full-screen FILE]\n"
       "                   [--thumbnail FILE] [--sound FILE] [--item NAME=VALUE ...] [--time SECONDS]\n"
       "       vlmtool dump LIB\n"
-      "       vlmtool extract LIB NAME TYPE OUT\n",
+      "       vlmtool extract LIB NAME TYPE OUT\n"
+      "       vlmtool columns add LIB --name N --type T --id C [--display-format F] [--input-format F]\n"
+      "                   [--field-name F] [--field-name-2 F] [--width W]\n"
+      "       vlmtool options set LIB (--int NAME V | --string NAME TEXT | --array NAME v1,...,v24)\n"
+      "       vlmtool set LIB PHOTO COLUMN VALUE...\n"
+      "       vlmtool info LIB\n"
+      "       vlmtool verify LIB\n",
       stderr);
   return 2;
 }

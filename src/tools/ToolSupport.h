@@ -36,5 +36,10 @@ int runCreate(const Arguments& args);
 int runAdd(const Arguments& args);
 int runDump(const Arguments& args);
 int runExtract(const Arguments& args);
+int runColumns(const Arguments& args);
+int runOptions(const Arguments& args);
+int runSet(const Arguments& args);
+int runInfo(const Arguments& args);
+int runVerify(const Arguments& args);
 
 }  // namespace vlmtool

@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
   using namespace vlmtool;
   static const std::map<std::string, std::function<int(const Arguments&)>> commands = {
-      {"create", runCreate}, {"add", runAdd}, {"dump", runDump}, {"extract", runExtract}};
+      {"create", runCreate}, {"add", runAdd}, {"dump", runDump}, {"extract", runExtract},
+      {"columns", runColumns}, {"options", runOptions}, {"set", runSet}, {"info", runInfo}, {"verify", runVerify}};
   if (argc < 2) return usage();
   auto command = commands.find(argv[1]);
   if (command == commands.end()) return usage();
