@@ -67,6 +67,8 @@ class MailSender {
 
   // Runs the whole send once. Code 0 with wasCancelled() when the user stopped it.
   SendResult RunMailSend();
+  // Shows a status text on the next progress step; it becomes the step of the result.
+  void SetStatus(const std::string& text) { setStatus(text); }
   bool wasCancelled() const { return cancelled_; }
 
   // The message as built (also after a failed send), and the envelope addresses.
