@@ -137,10 +137,17 @@ std::uint8_t* rowAt(DecodedImage& out, const DibHeader& h, std::int64_t fileRow)
   return out.pixels.data() + std::size_t(y) * std::size_t(out.width) * 3;
 }
 
-int decodeUncompressed(ByteSpan bytes, std::size_t at, const DibHeader& h, DecodedImage& out) {
-  std::uint64_t stride = (std::uint64_t(h.width) * std::uint64_t(h.bitCount) + 31) / 32 * 4;
+std::uint64_t rowStride(const DibHeader& h) { return (std::uint64_t(h.width) * std::uint64_t(h.bitCount) + 31) / 32 * 4; }
+
+// Plain rows must all be in the file (the last one may lack its padding).
+bool rowsPresent(ByteSpan bytes, std::size_t at, const DibHeader& h) {
   std::uint64_t lastRow = (std::uint64_t(h.width) * std::uint64_t(h.bitCount) + 7) / 8;
-  if (at > bytes.size() || stride * std::uint64_t(h.height - 1) + lastRow > bytes.size() - at) return imgerr::kBadBmp;
+  return h.width > 0 && h.height > 0 && at <= bytes.size() &&
+         rowStride(h) * std::uint64_t(h.height - 1) + lastRow <= bytes.size() - at;
+}
+
+int decodeUncompressed(ByteSpan bytes, std::size_t at, const DibHeader& h, DecodedImage& out) {
+  std::uint64_t stride = rowStride(h);
   for (std::int64_t row = 0; row < h.height; ++row) {
     const std::uint8_t* in = bytes.data() + at + std::size_t(stride) * std::size_t(row);
     std::uint8_t* px = rowAt(out, h, row);
@@ -221,9 +228,11 @@ int decodeDib(ByteSpan bytes, std::size_t infoAt, std::size_t pixelsAt, const De
   if (code != imgerr::kNone) return code;
   // The file header's offset is trusted when it points past the info header and into the file.
   if (pixelsAt < infoAt + h.headerSize || pixelsAt >= bytes.size()) pixelsAt = h.pixelsAt;
+  bool rle = h.compression == kRle8 || h.compression == kRle4;
+  if (!rle && !rowsPresent(bytes, pixelsAt, h)) return imgerr::kBadBmp;
   code = allocateDecoded(out, h.width, h.height, options.limits, imgerr::kBadBmp);
   if (code != imgerr::kNone) return code;
-  if (h.compression == kRle8 || h.compression == kRle4) return decodeRle(bytes, pixelsAt, h, out);
+  if (rle) return decodeRle(bytes, pixelsAt, h, out);
   return decodeUncompressed(bytes, pixelsAt, h, out);
 }
 

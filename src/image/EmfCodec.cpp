@@ -388,9 +388,8 @@ int writeEmf(const ImageView& image, std::vector<std::uint8_t>& out) {
     put32(out, 0x10000);
     put32(out, static_cast<std::uint32_t>(total));
     put32(out, 3);  // records
-    put32(out, 1);  // handles (the first is reserved)
-    put32(out, 0);  // reserved, description length and offset
-    put32(out, 0);
+    put32(out, 1);  // handles (the first is reserved), then a reserved u16
+    put32(out, 0);  // description length and offset
     put32(out, 0);
     put32(out, 0);  // palette entries
     put32(out, w);  // reference device in pixels

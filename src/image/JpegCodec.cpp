@@ -92,6 +92,15 @@ int decode(jpeg_decompress_struct& cinfo, ErrorManager& errors, ByteSpan bytes, 
   jpeg_calc_output_dimensions(&cinfo);
   int code = allocateDecoded(out, cinfo.output_width, cinfo.output_height, options.limits, imgerr::kBadJpeg);
   if (code != imgerr::kNone) return code;
+  // Saved markers live until the decompression ends: the Exif block is taken now.
+  // A later APP1 replaces an earlier one, except that a non-Exif APP1 (XMP and the like) never
+  // replaces an Exif block: the camera data is what a later save must carry.
+  jpeg_saved_marker_ptr kept = nullptr;
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+    if (m->marker != JPEG_APP0 + 1) continue;
+    if (!kept || isExifPayload(m) || !isExifPayload(kept)) kept = m;
+  }
+  if (kept) out.exif.assign(kept->data, kept->data + kept->data_length);
   if (cmyk) {
     cmykRow = static_cast<JSAMPLE*>(std::malloc(std::size_t{cinfo.output_width} * 4));
     if (!cmykRow) return imgerr::kOutOfMemory;
@@ -113,14 +122,6 @@ int decode(jpeg_decompress_struct& cinfo, ErrorManager& errors, ByteSpan bytes, 
 
   out.resolutionX = cinfo.saw_JFIF_marker ? jfifDpi(cinfo.density_unit, cinfo.X_density) : kDefaultResolution;
   out.resolutionY = cinfo.saw_JFIF_marker ? jfifDpi(cinfo.density_unit, cinfo.Y_density) : kDefaultResolution;
-  // A later APP1 replaces an earlier one, except that a non-Exif APP1 (XMP and the like) never
-  // replaces an Exif block: the camera data is what a later save must carry.
-  jpeg_saved_marker_ptr kept = nullptr;
-  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-    if (m->marker != JPEG_APP0 + 1) continue;
-    if (!kept || isExifPayload(m) || !isExifPayload(kept)) kept = m;
-  }
-  if (kept) out.exif.assign(kept->data, kept->data + kept->data_length);
   return imgerr::kNone;
 }
 

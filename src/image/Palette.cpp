@@ -59,8 +59,9 @@ bool split(Box& box, Box& other, const std::vector<Cell>& cells) {
         slice[std::size_t(at[axis])] += cells[std::size_t(cellIndex(r, g, b))].count;
       }
   std::uint64_t half = box.count / 2, seen = 0;
+  // The cut leaves at least the lowest slice below and the highest above: both are occupied.
   int cut = box.low[axis];
-  for (; cut < box.high[axis]; ++cut) {
+  for (; cut < box.high[axis] - 1; ++cut) {
     seen += slice[std::size_t(cut)];
     if (seen >= half) break;
   }

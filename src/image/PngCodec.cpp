@@ -31,13 +31,13 @@ void readBytes(png_structp png, png_bytep data, png_size_t length) {
 
 struct Header {
   png_uint_32 width = 0, height = 0;
+  std::uint64_t pixelDataBytes = 0;  // the picture's samples as stored, before compression
   bool alpha = false;
   int resolutionX = kDefaultResolution, resolutionY = kDefaultResolution;
 };
 
-int readHeader(png_structp png, png_infop info, const DecodeLimits& limits, Header& header) {
+int readHeader(png_structp png, png_infop info, const DecodeLimits& limits, std::size_t inputSize, Header& header) {
   if (setjmp(png_jmpbuf(png))) return imgerr::kBadPng;
-  png_set_user_limits(png, static_cast<png_uint_32>(limits.maxSide), static_cast<png_uint_32>(limits.maxSide));
   png_set_chunk_malloc_max(png, 8u << 20);
   png_read_info(png, info);
   header.width = png_get_image_width(png, info);
@@ -45,6 +45,14 @@ int readHeader(png_structp png, png_infop info, const DecodeLimits& limits, Head
   int colorType = png_get_color_type(png, info);
   int depth = png_get_bit_depth(png, info);
   header.alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+  header.pixelDataBytes =
+      (std::uint64_t{header.width} * header.height * png_get_channels(png, info) * std::uint64_t(depth) + 7) / 8;
+  // Checked before libpng sizes its row buffers. Deflate packs at most 1032 bytes into one: a
+  // shorter file cannot hold the picture.
+  if (header.width > std::uint64_t(limits.maxSide) || header.height > std::uint64_t(limits.maxSide) ||
+      std::uint64_t{header.width} * header.height > limits.maxPixels)
+    return imgerr::kOutOfMemory;
+  if (header.pixelDataBytes > std::uint64_t{inputSize} * 1032 + 1024) return imgerr::kBadPng;
 
   png_uint_32 x = 0, y = 0;
   int unit = 0;
@@ -95,7 +103,7 @@ int readPng(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out) {
   png_set_read_fn(png, &source, readBytes);
 
   Header header;
-  int code = readHeader(png, info, options.limits, header);
+  int code = readHeader(png, info, options.limits, bytes.size(), header);
   if (code == imgerr::kNone) {
     // Check the size with 3 bytes per pixel, then take the 4th for transparency when needed.
     code = allocateDecoded(out, header.width, header.height, options.limits, imgerr::kBadPng);
