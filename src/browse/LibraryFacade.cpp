@@ -3,22 +3,21 @@
 #include "engine/ColumnValues.h"
 #include "engine/InformationText.h"
 #include "engine/LibraryStore.h"
+#include "image/CIDImage.h"
+#include "image/LibraryOptions.h"
+#include "image/StoredPictures.h"
+#include "shell/QtImage.h"
 
 namespace vlm {
 
-namespace {
+LibraryFacade::LibraryFacade(LibraryStore& store)
+    : store_(store),
+      options_(std::make_unique<LibraryStoreOptions>(store)),
+      pictures_(std::make_unique<StoredPictures>(store, *options_, [this](const std::string& text) {
+        if (memoryWarning) memoryWarning(text);
+      })) {}
 
-QImage decodeStored(LibraryStore& store, DirectoryInfo& photo, int type) {
-  if (photo.fileBlock(type) == 0) return {};
-  std::vector<std::uint8_t> content;
-  std::uint32_t length = store.VLM_GetFile(type, content, photo);
-  if (content.size() < 4) return {};
-  QImage image;
-  image.loadFromData(content.data() + 4, static_cast<int>(length));
-  return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB888);
-}
-
-}  // namespace
+LibraryFacade::~LibraryFacade() = default;
 
 std::vector<ListColumn> LibraryFacade::columns() const {
   std::vector<ListColumn> columns;
@@ -104,18 +103,23 @@ std::string LibraryFacade::informationText(const DirectoryInfo& photo, const std
   return photoInformationText(store_.columns(), photo, codes, labels, separator);
 }
 
-QImage LibraryFacade::thumbnail(DirectoryInfo& photo) const { return decodeStored(store_, photo, 4); }
-
-QImage LibraryFacade::displayPicture(DirectoryInfo& photo) const {
-  for (int type : {3, 2, 1})
-    if (photo.fileBlock(type) != 0) return decodeStored(store_, photo, type);
-  return {};
+QImage LibraryFacade::thumbnail(DirectoryInfo& photo) const {
+  CIDImage image;
+  return pictures_->loadThumbnail(photo, image) ? toQImage(image) : QImage();
 }
 
-QImage LibraryFacade::bestPicture(DirectoryInfo& photo, bool /*preferOriginal*/) const {
-  for (int type : {1, 2, 3})
-    if (photo.fileBlock(type) != 0) return decodeStored(store_, photo, type);
-  return {};
+QImage LibraryFacade::displayPicture(DirectoryInfo& photo, QSize box, bool highQuality) const {
+  CIDImage image;
+  if (!box.isEmpty()) image.setLoadBox(box.width(), box.height());
+  if (!pictures_->loadDisplayPicture(photo, image)) return {};
+  if (!box.isEmpty() && (image.width() > box.width() || image.height() > box.height()))
+    image.fit(box.width(), box.height(), highQuality);
+  return toQImage(image);
+}
+
+QImage LibraryFacade::bestPicture(DirectoryInfo& photo, bool preferOriginal) const {
+  CIDImage image;
+  return pictures_->loadBestPicture(photo, image, preferOriginal) ? toQImage(image) : QImage();
 }
 
 }  // namespace vlm

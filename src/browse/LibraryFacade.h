@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <array>
+#include <functional>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ struct DateTimeValue {
 
 class LibraryFacade {
  public:
-  explicit LibraryFacade(LibraryStore& store) : store_(store) {}
+  explicit LibraryFacade(LibraryStore& store);
+  ~LibraryFacade();
   LibraryStore& store() const { return store_; }
 
   std::vector<ListColumn> columns() const;
@@ -51,13 +54,19 @@ class LibraryFacade {
   std::vector<int> defaultSelection() const;
   void setArrayOption(const std::string& name, const std::array<std::int16_t, 24>& values) const;
 
-  // Pictures, empty on failure.
+  // Pictures, empty on failure. The display picture is made smaller to fit box (never larger)
+  // when box is not empty; JPEG decoding may then work at a reduced scale.
   QImage thumbnail(DirectoryInfo& photo) const;
-  QImage displayPicture(DirectoryInfo& photo) const;
+  QImage displayPicture(DirectoryInfo& photo, QSize box = {}, bool highQuality = false) const;
   QImage bestPicture(DirectoryInfo& photo, bool preferOriginal) const;
+
+  // Where "Insufficient memory to use database..." goes.
+  std::function<void(const std::string&)> memoryWarning;
 
  private:
   LibraryStore& store_;
+  std::unique_ptr<class LibraryStoreOptions> options_;
+  std::unique_ptr<class StoredPictures> pictures_;
 };
 
 }  // namespace vlm

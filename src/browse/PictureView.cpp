@@ -41,7 +41,6 @@ void PictureView::showPhoto(DirectoryInfo* photo) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const LibraryFacade& lib = *library_;
   fit_ = lib.intOption("Options_PV_ImageFit", 1) != 0;
-  picture_ = lib.displayPicture(*photo);
   int mode = viewMode_ ? viewMode_() : 3;
   bool wanted = (mode >= 2 && lib.intOption("Options_PV_ThumbInfoInfo", 0)) ||
                 (mode <= 1 && lib.intOption("Options_PV_ThumbOnlyInfo", 1));
@@ -66,11 +65,7 @@ void PictureView::showPhoto(DirectoryInfo* photo) {
     box = sizes[format];
   }
   // Pictures are made smaller to fit, never larger.
-  if (!picture_.isNull() && box.width() > 0 && box.height() > 0 &&
-      (picture_.width() > box.width() || picture_.height() > box.height())) {
-    bool smooth = lib.intOption("ResizePictureView", 0) != 0;
-    picture_ = picture_.scaled(box, Qt::KeepAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
-  }
+  picture_ = lib.displayPicture(*photo, box.isEmpty() ? QSize(1, 1) : box, lib.intOption("ResizePictureView", 0) != 0);
   QApplication::restoreOverrideCursor();
   updateScrollBars();
   viewport()->update();

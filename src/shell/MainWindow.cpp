@@ -68,6 +68,7 @@ MainWindow::MainWindow(SettingsStore& settings, QWidget* parent)
   setHandler(cmd::Exit, [this] { close(); });
   setHandler(cmd::About, [this] { showAbout(); });
   setHandler(cmd::VerifyDatabase, [this] { verifyDatabase(); });
+  setHandler(cmd::Copy, [this] { copyCommand(); });
   setHandler(cmd::DatabaseProperties, [this] { showDatabaseProperties(); });
   setHandler(cmd::HelpTopics, [this] { showHelp(); });
   setHandler(cmd::ViewToolbar, [this] { toolBar_->setVisible(!toolBar_->isVisible()); });

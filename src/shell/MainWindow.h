@@ -75,6 +75,10 @@ class MainWindow : public QMainWindow {
   // Set while a drag that started in the photo list runs, so that the window ignores it.
   void setOwnDrag(bool on) { ownDrag_ = on; }
 
+  // Copy: the chosen size (tests answer the dialog here), and the copy itself.
+  std::function<bool(class CopyToClipboardDialog&)> copySizeChooser;
+  bool copyToClipboard(DirectoryInfo& photo, QSize box);
+
   // Message boxes of the window go through here so that tests can read them.
   // (signals below: the browsing panes follow the library through them)
   std::function<void(const QString& text)> showMessage;
@@ -101,6 +105,7 @@ class MainWindow : public QMainWindow {
   void addRecentFile(const QString& path);
   void rebuildRecentMenu();
   void verifyDatabase();
+  void copyCommand();
   int runVerification();
   void showDatabaseProperties();
   void showAbout();

@@ -19,7 +19,7 @@ std::vector<std::uint8_t> jpegContent(QColor colour, QSize size) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  image.save(&buffer, "JPG", 95);
   std::vector<std::uint8_t> content(4 + bytes.size());
   writeU32(content.data(), static_cast<std::uint32_t>(bytes.size()));
   std::copy(bytes.begin(), bytes.end(), content.begin() + 4);

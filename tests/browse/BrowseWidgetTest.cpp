@@ -23,6 +23,11 @@ using namespace vlmtest;
 
 namespace {
 
+// JPEG keeps flat colours within a few levels.
+bool near(QColor a, QColor b) {
+  return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+}
+
 using Names = std::vector<std::string>;
 
 std::vector<PhotoSpec> fivePhotos() {
@@ -232,7 +237,7 @@ TEST_F(Browse, PictureViewDrawsThePictureCentredOnDarkBlueAndMessagesWithout) {
   QImage shot = view.viewport()->grab().toImage();
   QPoint centre(shot.width() / 2, shot.height() / 2);
   EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(0, 0, 64));
-  EXPECT_EQ(QColor(shot.pixel(centre)), QColor(Qt::red));
+  EXPECT_TRUE(near(QColor(shot.pixel(centre)), QColor(Qt::red))) << QColor(shot.pixel(centre)).name().toStdString();
   EXPECT_TRUE(view.informationText().isEmpty());  // mode 3 with default settings: no text
   // Thumbnail-only modes show the text: every column and the file name, "; " between.
   browse.window->runCommand(cmd::SmallThumbnails);
@@ -256,7 +261,7 @@ TEST_F(Browse, GridCellsAreFramedAndHoldTheirThumbnails) {
   EXPECT_EQ(QColor(shot.pixel(origin + QPoint(0, 10))), QColor(0, 0, 64));
   EXPECT_EQ(QColor(shot.pixel(origin + QPoint(1, 10))), QColor(64, 64, 70));
   EXPECT_EQ(QColor(shot.pixel(origin + QPoint(2, 10))), QColor(128, 128, 134));
-  EXPECT_EQ(QColor(shot.pixel(origin + QPoint(layout.cellWidth / 2, layout.cellHeight / 2))), QColor(Qt::green));
+  EXPECT_TRUE(near(QColor(shot.pixel(origin + QPoint(layout.cellWidth / 2, layout.cellHeight / 2))), QColor(Qt::green)));
   // Cell 0 is focused: grey, white, white, grey.
   EXPECT_EQ(QColor(shot.pixel(1, 10)), QColor(Qt::white));
   EXPECT_EQ(QColor(shot.pixel(2, 10)), QColor(Qt::white));

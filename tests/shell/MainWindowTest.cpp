@@ -1,6 +1,10 @@
 // The main window over real libraries made by the engine: titles, fall-back on failed opens,
 // recent files, and enabling through the command table.
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QLabel>
 #include <QSplitter>
@@ -11,6 +15,7 @@
 #include "engine/LibraryStore.h"
 #include "platform/SettingsStore.h"
 #include "shell/CommandIds.h"
+#include "shell/CopyToClipboardDialog.h"
 #include "shell/DatabasePropertiesDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -205,6 +210,48 @@ TEST_F(WindowFixture, LibraryOptionsAreMirroredIntoTheSettingsAtOpen) {
   ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString(path)));
   EXPECT_EQ(settings.readInt(kSettingsSection, "PhotoListView", 0), 1);
   EXPECT_EQ(settings.readString(kSettingsSection, "JPEG_ThumbnailQuality", ""), "80");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowFixture, CopyPutsTheFittedDisplayPictureOnTheClipboardInBothForms) {
+  std::string path = makeLibrary("copy.vlm", 1);
+  {
+    LibraryStore store;
+    ASSERT_TRUE(store.VLM_OpenLibraryForWriting(path));
+    QImage picture(1600, 1200, QImage::Format_RGB888);
+    picture.fill(QColor(10, 200, 30));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPG", 90));
+    std::vector<std::uint8_t> content(4 + jpeg.size());
+    writeU32(content.data(), static_cast<std::uint32_t>(jpeg.size()));
+    std::copy(jpeg.begin(), jpeg.end(), content.begin() + 4);
+    ASSERT_TRUE(store.VLM_PutFile(3, content, *store.photos()[0], 0));
+  }
+  ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString(path)));
+  window->runCommand(cmd::Copy);  // no current photo: the command is not even enabled
+  EXPECT_TRUE(messages.empty());
+  window->setCurrentPhoto(window->store().photos()[0].get());
+  window->copySizeChooser = [](CopyToClipboardDialog& dialog) {
+    EXPECT_EQ(dialog.chosenSize(), QSize(150, 100));  // preselected
+    dialog.choose(4);
+    return true;
+  };
+  window->runCommand(cmd::Copy);
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  QImage image = qvariant_cast<QImage>(copied->imageData());
+  EXPECT_EQ(image.size(), QSize(800, 600));
+  QByteArray bmp = copied->data("image/bmp");
+  ASSERT_GT(bmp.size(), 54);
+  EXPECT_EQ(bmp.left(2), "BM");
+  QImage fromBmp = QImage::fromData(bmp, "BMP");
+  EXPECT_EQ(fromBmp.size(), QSize(800, 600));
+  EXPECT_NEAR(QColor(fromBmp.pixel(400, 300)).green(), 200, 8);
 }
 
 }  // namespace
