@@ -381,7 +381,23 @@ void BrowsePanes::applyBodyFont() {
   font.setWeight(block[4] >= 700 ? QFont::Bold : QFont::Normal);
   font.setItalic(block[5] != 0);
   font.setUnderline(block[6] != 0);
-  if (QFontInfo(font).family() != font.family()) font = fallback;
+  if (QFontInfo(font).family() != font.family()) {
+    // Not installed here: the control's font is used, and it takes the stored font's place.
+    font = fallback;
+    QFontInfo info(fallback);
+    std::array<std::int16_t, 24> replaced{};
+    replaced[0] = static_cast<std::int16_t>(-info.pixelSize());
+    replaced[4] = static_cast<std::int16_t>(info.bold() ? 700 : 400);
+    replaced[5] = info.italic() ? 1 : 0;
+    replaced[6] = info.underline() ? 1 : 0;
+    QByteArray name = info.family().toLatin1().left(33);
+    for (int i = 0; i < name.size(); ++i) {
+      auto& word = replaced[7 + i / 2];
+      auto byte = static_cast<std::uint8_t>(name[i]);
+      word = static_cast<std::int16_t>(i % 2 ? (static_cast<std::uint16_t>(word) | byte << 8) : byte);
+    }
+    library_->setArrayOption("PhotoListBodyFont", replaced);
+  }
   list_->setBodyFont(font);
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QSplitter>
@@ -267,6 +268,36 @@ TEST_F(Browse, GridCellsAreFramedAndHoldTheirThumbnails) {
   EXPECT_EQ(QColor(shot.pixel(2, 10)), QColor(Qt::white));
   // Right of the last cell: dark blue ground.
   EXPECT_EQ(QColor(shot.pixel(shot.width() - 1, shot.height() - 1)), QColor(0, 0, 64));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Browse, BodyFontThatIsNotInstalledIsReplacedByTheListFont) {
+  std::string path = makeBrowseLibrary(dir, fivePhotos());
+  {
+    LibraryStore store;
+    ASSERT_TRUE(store.VLM_OpenLibraryForWriting(path));
+    std::array<std::int16_t, 24> block{};
+    block[0] = -13;
+    block[4] = 700;
+    const char face[] = "NoSuchFontFaceHere";
+    for (std::size_t i = 0; i + 1 < sizeof face; ++i)
+      block[7 + i / 2] = static_cast<std::int16_t>(static_cast<std::uint16_t>(block[7 + i / 2]) |
+                                                   static_cast<std::uint8_t>(face[i]) << (i % 2 ? 8 : 0));
+    ASSERT_TRUE(store.VLM_SetArrayOption("PhotoListBodyFont", block, true));
+  }
+  ASSERT_TRUE(browse.open(path));
+  auto stored = browse.panes->library()->arrayOption("PhotoListBodyFont", 0);
+  std::string face;
+  for (int i = 7; i < 24 && stored[i]; ++i) {
+    face += static_cast<char>(stored[i] & 0xFF);
+    if (stored[i] >> 8) face += static_cast<char>((stored[i] >> 8) & 0xFF);
+  }
+  EXPECT_NE(face, "NoSuchFontFaceHere");
+  EXPECT_EQ(QString::fromStdString(face), QFontInfo(browse.panes->list().font()).family());
+  EXPECT_NE(stored[0], 0);
 }
 
 }  // namespace
