@@ -22,7 +22,7 @@ struct DecodeOptions {
   int jpegScaleNumerator = 8;
   // Load-then-fit paths: the picture will be fitted into this box (either orientation) right
   // after loading, so a JPEG may be decoded at a reduced scale as long as the decoded picture
-  // still covers its fitted size. 0 x 0 = no box.
+  // still covers 1.5 times its fitted size. 0 x 0 = no box.
   int fitBoxWidth = 0;
   int fitBoxHeight = 0;
   bool fillBox = false;  // the picture will cover the box (fill with turn) instead of fitting inside
