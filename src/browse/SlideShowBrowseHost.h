@@ -1,0 +1,33 @@
+// The slide show's view of the main window: the photo list's rows, selection and focus, the
+// pictures and texts of the open library.
+#pragma once
+
+#include "SlideShowHost.h"
+
+namespace vlm {
+
+class BrowsePanes;
+class MainWindow;
+
+class SlideShowBrowseHost final : public SlideShowHost {
+ public:
+  SlideShowBrowseHost(MainWindow& window, BrowsePanes& panes) : window_(window), panes_(panes) {}
+
+  int listedCount() const override;
+  int firstSelected() const override;
+  QImage displayPicture(int index) override;
+  std::string captionText(int index, const SlideShowCaptionChoice& choice) override;
+  bool sound(int index, std::vector<std::uint8_t>& wave) override;
+  void showEnded(int shownIndex) override;
+
+ private:
+  MainWindow& window_;
+  BrowsePanes& panes_;
+};
+
+// The photo's stored sound as wave file bytes; false when it has none.
+struct DirectoryInfo;
+class LibraryStore;
+bool storedSound(LibraryStore& store, DirectoryInfo& photo, std::vector<std::uint8_t>& wave);
+
+}  // namespace vlm
