@@ -1,6 +1,7 @@
 #include "PhotoSorter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "PhotoListModel.h"
@@ -19,53 +20,60 @@ bool afterByOrder(int order, bool descending) { return descending ? order < 0 : 
 
 }  // namespace
 
-bool belongsAfter(const PhotoListModel& model, int column, bool descending, const DirectoryInfo& a,
-                  const DirectoryInfo& b) {
+namespace {
+
+// Sorts photos by a key computed once per photo. A photo moves behind another only when it
+// belongs after it and not the other way round, which keeps equal keys in their order.
+template <typename Key, typename KeyOf, typename After>
+std::vector<DirectoryInfo*> sortByKey(const std::vector<DirectoryInfo*>& rows, KeyOf keyOf, After after) {
+  std::vector<std::pair<Key, DirectoryInfo*>> keyed;
+  keyed.reserve(rows.size());
+  for (DirectoryInfo* photo : rows) keyed.emplace_back(keyOf(*photo), photo);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [&](const auto& x, const auto& y) { return after(y.first, x.first) && !after(x.first, y.first); });
+  std::vector<DirectoryInfo*> sorted;
+  sorted.reserve(rows.size());
+  for (const auto& entry : keyed) sorted.push_back(entry.second);
+  return sorted;
+}
+
+}  // namespace
+
+std::vector<DirectoryInfo*> sortedRows(const PhotoListModel& model, int column, bool descending) {
+  const std::vector<DirectoryInfo*>& rows = model.rows();
+  auto byOrder = [descending](int order) { return afterByOrder(order, descending); };
   switch (model.kindOf(column)) {
-    case PhotoListModel::Kind::Picture: return false;
-    case PhotoListModel::Kind::Sound: {
-      int order = a.sound < b.sound ? -1 : (a.sound > b.sound ? 1 : 0);
-      return afterByOrder(order, descending);
-    }
-    case PhotoListModel::Kind::Filename: return afterByOrder(compareBytes(a.name, b.name), descending);
+    case PhotoListModel::Kind::Picture: return rows;
+    case PhotoListModel::Kind::Sound:
+      return sortByKey<std::uint32_t>(
+          rows, [](const DirectoryInfo& p) { return p.sound; },
+          [&](std::uint32_t a, std::uint32_t b) { return byOrder(a < b ? -1 : (a > b ? 1 : 0)); });
+    case PhotoListModel::Kind::Filename:
+      return sortByKey<std::string>(
+          rows, [](const DirectoryInfo& p) { return p.name; },
+          [&](const std::string& a, const std::string& b) { return byOrder(compareBytes(a, b)); });
     case PhotoListModel::Kind::Information: break;
   }
   const ListColumn& info = *model.informationColumn(column);
   const LibraryFacade* library = model.library();
-  if (!library) return false;
+  if (!library) return rows;
   if (info.type == 2) {
-    DateTimeValue x = library->dateTime(a, info), y = library->dateTime(b, info);
-    const std::int32_t left[] = {x.year, x.month, x.day, x.time};
-    const std::int32_t right[] = {y.year, y.month, y.day, y.time};
-    for (int i = 0; i < 4; ++i) {
-      if (left[i] == right[i]) continue;
-      return descending ? left[i] < right[i] : left[i] > right[i];
-    }
-    return false;
+    using Date = std::array<std::int32_t, 4>;
+    return sortByKey<Date>(
+        rows,
+        [&](const DirectoryInfo& p) {
+          DateTimeValue v = library->dateTime(p, info);
+          return Date{v.year, v.month, v.day, v.time};
+        },
+        [descending](const Date& a, const Date& b) {
+          for (int i = 0; i < 4; ++i)
+            if (a[i] != b[i]) return descending ? a[i] < b[i] : a[i] > b[i];
+          return false;
+        });
   }
-  return afterByOrder(compareBytes(library->displayText(a, info), library->displayText(b, info)), descending);
-}
-
-std::vector<DirectoryInfo*> sortedRows(const PhotoListModel& model, int column, bool descending) {
-  std::vector<DirectoryInfo*> rows = model.rows();
-  if (model.kindOf(column) == PhotoListModel::Kind::Picture) return rows;
-  // Display texts are computed once per photo, not once per comparison.
-  const ListColumn* info = model.informationColumn(column);
-  if (info && info->type != 2 && model.library()) {
-    std::vector<std::pair<std::string, DirectoryInfo*>> keyed;
-    keyed.reserve(rows.size());
-    for (DirectoryInfo* photo : rows) keyed.emplace_back(model.library()->displayText(*photo, *info), photo);
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& x, const auto& y) {
-      int order = compareBytes(y.first, x.first);
-      return afterByOrder(order, descending) && !afterByOrder(-order, descending);
-    });
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].second;
-    return rows;
-  }
-  std::stable_sort(rows.begin(), rows.end(), [&](DirectoryInfo* x, DirectoryInfo* y) {
-    return belongsAfter(model, column, descending, *y, *x) && !belongsAfter(model, column, descending, *x, *y);
-  });
-  return rows;
+  return sortByKey<std::string>(
+      rows, [&](const DirectoryInfo& p) { return library->displayText(p, info); },
+      [&](const std::string& a, const std::string& b) { return byOrder(compareBytes(a, b)); });
 }
 
 }  // namespace vlm

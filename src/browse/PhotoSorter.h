@@ -10,10 +10,6 @@ namespace vlm {
 class PhotoListModel;
 struct DirectoryInfo;
 
-// True when a belongs after b for the list column (model column index) and direction.
-bool belongsAfter(const PhotoListModel& model, int column, bool descending, const DirectoryInfo& a,
-                  const DirectoryInfo& b);
-
 // The rows sorted by the column; the "Picture" column leaves them as they are.
 std::vector<DirectoryInfo*> sortedRows(const PhotoListModel& model, int column, bool descending);
 
