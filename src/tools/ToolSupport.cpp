@@ -82,7 +82,10 @@ int usage() {
       "       vlmtool options set LIB (--int NAME V | --string NAME TEXT | --array NAME v1,...,v24)\n"
       "       vlmtool set LIB PHOTO COLUMN VALUE...\n"
       "       vlmtool info LIB\n"
-      "       vlmtool verify LIB\n",
+      "       vlmtool verify LIB\n"
+      "       vlmtool mail LIB --server HOST[:PORT] --from ADDR --to ADDRS [--cc ADDRS] [--subject S]\n"
+      "                   [--body-file F] [--inline PHOTO@POS:WxH ...] [--attach PHOTO:WxH ...]\n"
+      "                   [--user U --password-file F] [--print] [--timeout SECONDS] [--log FILE]\n",
       stderr);
   return 2;
 }

@@ -41,5 +41,6 @@ int runOptions(const Arguments& args);
 int runSet(const Arguments& args);
 int runInfo(const Arguments& args);
 int runVerify(const Arguments& args);
+int runMail(const Arguments& args);
 
 }  // namespace vlmtool
