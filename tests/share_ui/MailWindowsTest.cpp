@@ -13,7 +13,10 @@
 
 #include "../share/ShareTestSupport.h"
 #include "share/ui/LogonDialog.h"
+#include "platform/SettingsStore.h"
+#include "share/StoredPassword.h"
 #include "share/ui/MailSendProgress.h"
+#include "share/ui/MailSettings.h"
 
 using namespace vlm;
 using namespace sharetest;
@@ -139,6 +142,42 @@ TEST(LogonDialogTest, EmptyFieldsAreRefusedAndTheDialogStaysOpen) {
   dialog.setValues("jo\xc3\xab", "p\xc3\xa9ss");
   EXPECT_EQ(dialog.user(), "jo\xc3\xab");
   EXPECT_EQ(dialog.password(), "p\xc3\xa9ss");
+}
+
+TEST(MailSettingsTest, OptionsComeFromTheSettingsSection) {
+  TempDir dir;
+  MailLogonStore logonStore(dir.file("logon.conf"));
+  MemorySettingsStore settings;
+  MailSendProgress::Options defaults = mailSendOptions(settings, logonStore);
+  EXPECT_FALSE(defaults.logEnabled);
+  EXPECT_FALSE(defaults.settings.bccToSender);
+  EXPECT_EQ(defaults.settings.logonStore, &logonStore);
+  settings.writeInt("Vellumine", "EMail Log", 1);
+  settings.writeInt("Vellumine", "EMail BCC Option", 2);
+  MailSendProgress::Options set = mailSendOptions(settings, logonStore);
+  EXPECT_TRUE(set.logEnabled);
+  EXPECT_TRUE(set.settings.bccToSender);
+}
+
+TEST(MailSettingsTest, AnOldLogonMovesToTheOwnerOnlyFileOnce) {
+  TempDir dir;
+  MailLogonStore logonStore(dir.file("logon.conf"));
+  MemorySettingsStore settings;
+  EXPECT_FALSE(migrateStoredLogon(settings, logonStore));
+  settings.writeString("Vellumine", "EMail Logon User", "ann");
+  settings.writeString("Vellumine", "EMail FormsLayout", legacyStoredPassword("Secret 7"));
+  EXPECT_TRUE(migrateStoredLogon(settings, logonStore));
+  MailLogon moved = logonStore.load();
+  EXPECT_EQ(moved.user, "ann");
+  EXPECT_EQ(moved.password, "Secret 7");
+  EXPECT_EQ(settings.readString("Vellumine", "EMail FormsLayout", "x"), "");
+  EXPECT_EQ(settings.readString("Vellumine", "EMail Logon User", "x"), "");
+
+  // A logon already in the file is never overwritten.
+  settings.writeString("Vellumine", "EMail Logon User", "bob");
+  settings.writeString("Vellumine", "EMail FormsLayout", storePassword("other"));
+  EXPECT_FALSE(migrateStoredLogon(settings, logonStore));
+  EXPECT_EQ(logonStore.load().user, "ann");
 }
 
 }  // namespace
