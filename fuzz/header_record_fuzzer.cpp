@@ -8,6 +8,7 @@
 // blocks numbered from 3 on.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -42,6 +43,11 @@ std::vector<std::uint8_t> libraryFrom(const std::uint8_t* data, std::size_t size
     std::memcpy(head + vlm::kHeadRecord, data + vlm::kBlockSize, std::min(size - vlm::kBlockSize, kHeadBytes));
   if (tail) std::memcpy(&bytes[3 * vlm::kBlockSize], data + vlm::kBlockSize + kHeadBytes, tail);
   return bytes;
+}
+
+[[noreturn]] void failed(const char* what, const vlm::LibraryStore& store) {
+  std::fprintf(stderr, "%s: %s\n", what, store.lastError().c_str());
+  std::abort();
 }
 
 bool sameContents(const vlm::LibraryStore& a, const vlm::LibraryStore& b) {
@@ -100,14 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> written(static_cast<std::size_t>(store.VLM_GetDBLength()));
   for (std::size_t n = 0; n < written.size() / vlm::kBlockSize; ++n) {
     vlm::Block block;
-    if (!store.VLM_GetBlock(static_cast<std::uint32_t>(n), block)) std::abort();
+    if (!store.VLM_GetBlock(static_cast<std::uint32_t>(n), block)) failed("rewritten block unreadable", store);
     std::memcpy(&written[n * vlm::kBlockSize], block.data(), vlm::kBlockSize);
   }
   vlm::LibraryStore reread;
   reread.setMessageSink([](const std::string&) {});
-  if (!reread.openOnIo(std::make_unique<vlm::MemoryBlockIo>(std::move(written), false), "reread", true)) std::abort();
-  if (!sameContents(store, reread)) std::abort();
+  if (!reread.openOnIo(std::make_unique<vlm::MemoryBlockIo>(std::move(written), false), "reread", true))
+    failed("rewritten library does not open", reread);
+  if (!sameContents(store, reread)) failed("rewritten record reads back differently", reread);
   // A rewrite of a sound library leaves it sound.
-  if (sound && reread.VLM_VerifyDatabase(nullptr) != 1) std::abort();
+  if (sound && reread.VLM_VerifyDatabase(nullptr) != 1) failed("rewrite spoiled a sound library", reread);
   return 0;
 }

@@ -117,17 +117,19 @@ void putField(std::uint8_t* field, const std::string& text, std::size_t size) {
   std::memcpy(field, text.data(), std::min(text.size(), size));
 }
 
+// Fields are written at their full size: what validation does not look at (field name 2 of a
+// column without a second field) may fill its field, as the load allows, and must come back.
 void putColumn(std::uint8_t* r, const ColumnDefinition& column) {
   writeU16(r, static_cast<std::uint16_t>(kColumnRecordLength));
   writeU16(r + kColumnWidth, static_cast<std::uint16_t>(column.width));
-  putField(r + kColumnName, column.name, kNameBytes - 1);
+  putField(r + kColumnName, column.name, kNameBytes);
   r[kColumnId] = column.id;
   r[kColumnType] = column.type;
   r[kColumnFlag] = column.flag;
-  putField(r + kColumnDisplayFormat, column.displayFormat, kFormatBytes - 1);
-  putField(r + kColumnInputFormat, column.inputFormat, kFormatBytes - 1);
-  putField(r + kColumnFieldName, column.fieldName, kNameBytes - 1);
-  putField(r + kColumnFieldName2, column.fieldName2, kNameBytes - 1);
+  putField(r + kColumnDisplayFormat, column.displayFormat, kFormatBytes);
+  putField(r + kColumnInputFormat, column.inputFormat, kFormatBytes);
+  putField(r + kColumnFieldName, column.fieldName, kNameBytes);
+  putField(r + kColumnFieldName2, column.fieldName2, kNameBytes);
 }
 
 void putOption(std::uint8_t* r, const LibraryOption& option) {

@@ -267,6 +267,22 @@ TEST_F(HeaderFixture, OptionNameMayFillItsWholeField) {
   EXPECT_EQ(store.VLM_GetIntegerOption(name, 0), 0x4141);
 }
 
+TEST_F(HeaderFixture, FieldsValidationLeavesAloneSurviveARewrite) {
+  { LibraryStore writer; createLibrary(writer, path); }
+  // Field name 2 of a Date/Time column is not validated and may fill its 16 bytes.
+  ColumnDefinition taken = column("Taken", 'D', 2, kDateTimeTemplate, "", "Date", "Sixteen chars!!!");
+  putBlockZero(path, layoutBRecord({}, {columnRecord(taken)}));
+  {
+    LibraryStore writer;
+    ASSERT_TRUE(writer.VLM_OpenLibraryForWriting(path)) << writer.lastError();
+    expectSameColumns(writer.columns(), {taken});
+    ASSERT_TRUE(writer.VLM_SetIntegerOption("PictureDelay", 1, true)) << writer.lastError();
+  }
+  LibraryStore store;
+  ASSERT_TRUE(store.VLM_OpenLibrary(path, false)) << store.lastError();
+  expectSameColumns(store.columns(), {taken});
+}
+
 TEST_F(HeaderFixture, ValidationRefusesBadColumnsAndLeavesTheFileAlone) {
   build({column("Title", 'T', 0, "%1")});
   std::vector<std::uint8_t> before = readFile(path);
