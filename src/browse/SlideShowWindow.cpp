@@ -161,19 +161,31 @@ void SlideShowWindow::paintSlide() {
   TransitionTiming timing =
       transitionTiming(lastKind_, size_.width(), size_.height(), settings_.speed, calibrationMs_);
   run_ = std::make_unique<TransitionRun>(lastKind_, size_.width(), size_.height(), timing, cells_);
+  transitionClock_.start();
+  stepDueMs_ = 0;
   transitionTick();
 }
 
+// Each step is due at the sum of the pauses before it. A tick draws the step that is due and,
+// when drawing has fallen behind that schedule, the steps that are overdue as well, so that a slow
+// display shows fewer frames of the effect but not a longer one. Steps without a pause go one per
+// tick, paced by the drawing itself.
 void SlideShowWindow::transitionTick() {
+  QRect dirty;
   TransitionStep step;
-  if (!run_ || !run_->next(step)) {
-    run_.reset();
-    afterTransition();
-    return;
-  }
-  applyTransitionStep(screen_, frame_, old_, step.blits);
-  update(transitionStepBounds(step.blits));
-  stepTimer_.start(step.pauseMs);
+  do {
+    if (!run_ || !run_->next(step)) {
+      run_.reset();
+      update(dirty);
+      afterTransition();
+      return;
+    }
+    applyTransitionStep(screen_, frame_, old_, step.blits);
+    dirty |= transitionStepBounds(step.blits);
+    stepDueMs_ += step.pauseMs;
+  } while (step.pauseMs > 0 && transitionClock_.elapsed() > stepDueMs_);
+  update(dirty);
+  stepTimer_.start(static_cast<int>(std::max<qint64>(0, stepDueMs_ - transitionClock_.elapsed())));
 }
 
 void SlideShowWindow::finishTransition() {

@@ -97,6 +97,8 @@ class SlideShowWindow : public QWidget {
   SlidePicture shown_, prepared_;
   std::unique_ptr<TransitionRun> run_;
   QTimer delayTimer_, stepTimer_;
+  QElapsedTimer transitionClock_;
+  qint64 stepDueMs_ = 0;  // when the next step is due, from the start of the transition
   bool manual_ = false;
   bool started_ = false;
   bool endSignalled_ = false;
