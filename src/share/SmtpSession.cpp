@@ -71,7 +71,8 @@ bool SmtpSession::ehloOrHelo(SendResult& result, SmtpCapabilities& capabilities)
     capabilities = parseEhloReply(lastReply_);
     return true;
   }
-  if (result.code != kMailServerError) return false;
+  // Only a refusal (5xx) means "no EHLO here"; anything else ends the dialogue as it is.
+  if (result.code != kMailServerError || smtpReplyClass(lastReply_) != 5) return false;
   result.code = kMailOk;
   result.detail.clear();
   capabilities = {};

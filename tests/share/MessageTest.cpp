@@ -11,6 +11,7 @@
 #include "share/MailRecipients.h"
 #include "share/MessageBodies.h"
 #include "share/MessageHeaders.h"
+#include "share/MailTempFile.h"
 #include "share/PictureParts.h"
 
 using namespace vlm;
@@ -411,6 +412,19 @@ TEST_F(WholeMessage, PhotoNamesCannotBreakOutOfTheirHeaderParameter) {
   EXPECT_EQ(message.find("\r\nX-Injected"), std::string::npos);
   MessageReport report = checkMessage(message);
   EXPECT_EQ(report.all("image"), (std::vector<std::string>{attachedImage("evil___X-Injected: 1", "10x10")}));
+}
+
+TEST(ReadWholeFileTest, ReadOpenFailureAndCannotOpen) {
+  TempDir dir;
+  writeFile(dir.file("data"), std::string("a\0b", 3));
+  std::vector<std::uint8_t> bytes = {9, 9};
+  EXPECT_EQ(ReadWholeFile(dir.file("data"), bytes), kReadWholeFileDone);
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{'a', 0, 'b'}));
+  EXPECT_EQ(ReadWholeFile(dir.path, bytes), kReadWholeFileFailed);  // a folder opens but does not read
+  EXPECT_TRUE(bytes.empty());
+  bytes = {9};
+  EXPECT_EQ(ReadWholeFile(dir.file("missing"), bytes), kReadWholeFileCannotOpen);
+  EXPECT_TRUE(bytes.empty());
 }
 
 TEST_F(WholeMessage, FewerThanTwoAddressesIsNoRecipients) {
