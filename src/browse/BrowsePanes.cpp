@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QSplitter>
 #include <QBuffer>
+#include <QEvent>
+#include <QTimer>
 
 #include "DragBlock.h"
 #include "FilterDialogs.h"
@@ -93,8 +95,19 @@ BrowsePanes::BrowsePanes(MainWindow& window)
     if (position.isValid()) filterByColumn(position.toInt());
   });
   connect(window_.filterCombo(), &QComboBox::activated, this, [this] { window_.runCommand(cmd::FilterUsingColumn); });
+  window_.installEventFilter(this);
   setViewMode(3, false);
   fill();
+}
+
+bool BrowsePanes::eventFilter(QObject* watched, QEvent* event) {
+  bool shownOrSized = event->type() == QEvent::Show || event->type() == QEvent::Resize;
+  if (watched == &window_ && splitPending_ && shownOrSized && window_.isVisible()) {
+    splitPending_ = false;
+    // After the window's layout has given the splitter its width.
+    QTimer::singleShot(0, this, [this] { applySplit(viewMode_); });
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 BrowsePanes::~BrowsePanes() = default;

@@ -58,6 +58,7 @@ class BrowsePanes : public QObject {
   void startDrag();
   void viewOriginalImage();
   std::vector<int> listColumnOrder() const;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   MainWindow& window_;
   std::unique_ptr<LibraryFacade> library_;
@@ -69,6 +70,7 @@ class BrowsePanes : public QObject {
   ThumbnailViewer* grid_;
   PictureView* picture_;
   int viewMode_ = 3;
+  bool splitPending_ = true;  // the window's width is known only once it is shown
   int sortColumn_ = 0;
   std::vector<bool> descending_;
 };

@@ -11,7 +11,10 @@ namespace vlm {
 void drawWrappedText(QPainter& painter, const QRect& box, const QString& text, const QFont& font) {
   if (text.isEmpty() || box.width() <= 0 || box.height() <= 0) return;
   QFontMetrics metrics(font);
-  QTextLayout layout(text, font);
+  // Line feeds of multi-line values break lines too.
+  QString shown = text;
+  shown.replace('\n', QChar::LineSeparator);
+  QTextLayout layout(shown, font);
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
@@ -26,14 +29,14 @@ void drawWrappedText(QPainter& painter, const QRect& box, const QString& text, c
     if (!line.isValid()) break;
     line.setLineWidth(box.width());
     bool lastThatFits = y + 2 * lineHeight > box.height();
-    if (lastThatFits && line.textStart() + line.textLength() < text.size()) {
+    if (lastThatFits && line.textStart() + line.textLength() < shown.size()) {
       QString rest = text.mid(line.textStart()).simplified();
       painter.drawText(QPoint(box.left(), box.top() + y + metrics.ascent()),
                        metrics.elidedText(rest, Qt::ElideRight, box.width()));
       break;
     }
     painter.drawText(QPoint(box.left(), box.top() + y + metrics.ascent()),
-                     text.mid(line.textStart(), line.textLength()).trimmed());
+                     shown.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed());
     y += lineHeight;
     if (y + lineHeight > box.height() + lineHeight / 2 && lastThatFits) break;
   }
