@@ -1,0 +1,78 @@
+"""The real program in Xvfb on a small library in each of the four view modes (the library's
+"PhotoListView" option picks the mode at open), with a screenshot of each for a person to look at."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+VELLUMINE = os.environ["VELLUMINE"]
+VLMTOOL = os.environ["VLMTOOL"]
+SHOTS = os.environ.get("SCREENSHOT_DIR", tempfile.gettempdir())
+
+
+def wait_for(predicate, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        if predicate():
+            return True
+        time.sleep(0.2)
+    return False
+
+
+class ViewModesEndToEnd(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        self.env = dict(os.environ)
+        self.env.update({"XDG_CONFIG_HOME": os.path.join(self.tmp, "config"),
+                         "XDG_RUNTIME_DIR": os.path.join(self.tmp, "run"), "QT_QPA_PLATFORM": "xcb"})
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
+        self.env["DISPLAY"] = ":%d" % (200 + os.getpid() % 100)
+        self.xvfb = subprocess.Popen(["Xvfb", self.env["DISPLAY"], "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertTrue(wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0, 10))
+        self.lib = os.path.join(self.tmp, "modes.vlm")
+        subprocess.run([VLMTOOL, "create", self.lib], check=True)
+        subprocess.run([VLMTOOL, "columns", "add", self.lib, "--name", "Title", "--type", "0", "--id", "A",
+                        "--display-format", "%1", "--input-format", "%1", "--field-name", "Title"], check=True)
+        colours = ["red", "green", "blue", "orange", "purple", "teal"]
+        for i, colour in enumerate(colours):
+            thumb, full = os.path.join(self.tmp, "t.jpg"), os.path.join(self.tmp, "f.jpg")
+            subprocess.run(["convert", "-size", "150x100", "xc:" + colour, thumb], check=True)
+            subprocess.run(["convert", "-size", "800x600", "xc:" + colour, full], check=True)
+            name = "%s.jpg" % colour
+            subprocess.run([VLMTOOL, "add", self.lib, "--name", name, "--thumbnail", thumb, "--full-screen", full],
+                           check=True)
+            subprocess.run([VLMTOOL, "set", self.lib, name, "Title", "Photo %d in %s" % (i + 1, colour)], check=True)
+
+    def tearDown(self):
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def test_each_view_mode_shows_the_library(self):
+        for mode in range(4):
+            subprocess.run([VLMTOOL, "options", "set", self.lib, "--int", "PhotoListView", str(mode)], check=True)
+            program = subprocess.Popen([VELLUMINE, self.lib], env=self.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            try:
+                title = "Vellumine - %s (Read Only)" % self.lib
+                names = lambda: subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True,
+                                               text=True).stdout
+                self.assertTrue(wait_for(lambda: title in names(), 20))
+                time.sleep(1.5)
+                shot = os.path.join(SHOTS, "view-mode-%d.png" % mode)
+                subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", shot], check=True)
+                # The picture pane's dark blue ground and the first photo (red) are on the screen.
+                histogram = subprocess.run(["convert", shot, "-format", "%c", "histogram:info:-"],
+                                           capture_output=True, text=True).stdout
+                self.assertIn("#000040", histogram.upper())
+                self.assertRegex(histogram.upper(), r"#F[C-F]0[0-4]0[0-4]")
+            finally:
+                program.terminate()
+                program.wait(timeout=10)
+
+
+if __name__ == "__main__":
+    unittest.main()
