@@ -156,6 +156,7 @@ void EmfPlayback::bitmap(ByteSpan record, std::uint64_t offBmi, std::uint64_t cb
   DecodedImage dib;
   DecodeOptions options;
   options.limits = limits_;
+  if (!player_.mayDecodeBitmap()) return;
   if (readPackedDib(packed, options, dib) != imgerr::kNone) return;
   if (sw < 0) {
     sx += sw;
@@ -165,6 +166,7 @@ void EmfPlayback::bitmap(ByteSpan record, std::uint64_t offBmi, std::uint64_t cb
     sy += sh;
     sh = -sh;
   }
+  player_.chargeBitmap(dib);
   if (bottomUpSource) sy = dib.height - sy - sh;
   player_.stretchBitmap(dib, sx, sy, sw, sh, x, y, w, h);
 }

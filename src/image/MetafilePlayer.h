@@ -70,6 +70,9 @@ class MetafilePlayer {
   // A bitmap's source rectangle into a logical destination rectangle (negative sizes mirror).
   void stretchBitmap(const DecodedImage& bitmap, int sx, int sy, int sw, int sh, double x, double y, double w,
                      double h);
+  // Embedded bitmaps are decoded only while the canvas has work left; their decoding is charged.
+  bool mayDecodeBitmap() const { return canvas_.hasBudget(); }
+  void chargeBitmap(const DecodedImage& bitmap) { canvas_.spend(long(bitmap.width) * long(bitmap.height)); }
 
  private:
   Polygon toCanvas(const Polygon& logical) const;

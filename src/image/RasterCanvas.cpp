@@ -36,28 +36,39 @@ void RasterCanvas::plot(long x, long y, Rgb colour) {
 }
 
 void RasterCanvas::fillPolygons(const std::vector<Polygon>& polygons, bool winding, Rgb colour) {
-  double top = 1e300, bottom = -1e300;
-  for (const Polygon& polygon : polygons)
-    for (const PointF& p : polygon) {
-      top = std::min(top, limit(p.y));
-      bottom = std::max(bottom, limit(p.y));
+  // Edge table: every non-horizontal edge with its rows, sorted by its first row; an active list
+  // holds the edges that cross the current row, so a row costs only the edges that reach it.
+  struct Edge {
+    double x0, y0, slope, y1;  // x at y0, dx/dy, lower end
+    int direction;
+  };
+  std::vector<Edge> edges;
+  for (const Polygon& polygon : polygons) {
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      PointF a{limit(polygon[i].x), limit(polygon[i].y)};
+      PointF b{limit(polygon[(i + 1) % polygon.size()].x), limit(polygon[(i + 1) % polygon.size()].y)};
+      if (a.y == b.y) continue;
+      int direction = b.y > a.y ? 1 : -1;
+      if (a.y > b.y) std::swap(a, b);
+      edges.push_back({a.x, a.y, (b.x - a.x) / (b.y - a.y), b.y, direction});
     }
-  if (top > bottom) return;
-  long firstRow = std::max(0L, long(std::ceil(top - 0.5)));
+  }
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
+  double bottom = edges.front().y1;
+  for (const Edge& e : edges) bottom = std::max(bottom, e.y1);
+  long firstRow = std::max(0L, long(std::ceil(edges.front().y0 - 0.5)));
   long lastRow = std::min(long(image_.height) - 1, long(std::ceil(bottom - 0.5)) - 1);
+  std::vector<const Edge*> active;
   std::vector<Crossing> crossings;
-  for (long y = firstRow; y <= lastRow; ++y) {
+  std::size_t next = 0;
+  for (long y = firstRow; y <= lastRow && spend(1 + long(active.size())); ++y) {
     double cy = double(y) + 0.5;
+    while (next < edges.size() && edges[next].y0 <= cy) active.push_back(&edges[next++]);
+    // An edge covers the rows whose centres lie in [y0, y1).
+    std::erase_if(active, [cy](const Edge* e) { return e->y1 <= cy; });
     crossings.clear();
-    for (const Polygon& polygon : polygons) {
-      for (std::size_t i = 0; i < polygon.size(); ++i) {
-        PointF a{limit(polygon[i].x), limit(polygon[i].y)};
-        PointF b{limit(polygon[(i + 1) % polygon.size()].x), limit(polygon[(i + 1) % polygon.size()].y)};
-        if ((a.y <= cy) == (b.y <= cy)) continue;
-        double x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
-        crossings.push_back({x, b.y > a.y ? 1 : -1});
-      }
-    }
+    for (const Edge* e : active) crossings.push_back({e->x0 + (cy - e->y0) * e->slope, e->direction});
     std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
     int inside = 0;
     for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
@@ -66,6 +77,7 @@ void RasterCanvas::fillPolygons(const std::vector<Polygon>& polygons, bool windi
       if (!filled) continue;
       long from = std::max(0L, long(std::ceil(crossings[i].x - 0.5)));
       long to = std::min(long(image_.width), long(std::ceil(crossings[i + 1].x - 0.5)));
+      if (to > from && !spend(to - from)) return;
       for (long x = from; x < to; ++x) plot(x, y, colour);
     }
   }
@@ -81,12 +93,14 @@ void RasterCanvas::line(PointF a, PointF b, Rgb colour) {
   if (steps > 4L * (image_.width + image_.height) + 16) {
     // Too long to walk: draw only its part inside the canvas by sampling.
     long n = 4L * (image_.width + image_.height) + 16;
+    if (!spend(n)) return;
     for (long i = 0; i <= n; ++i) {
       double t = double(i) / double(n);
       plot(std::lround(double(x0) + t * double(x1 - x0)), std::lround(double(y0) + t * double(y1 - y0)), colour);
     }
     return;
   }
+  if (!spend(steps)) return;
   for (;;) {
     plot(x0, y0, colour);
     if (x0 == x1 && y0 == y1) break;
@@ -110,19 +124,32 @@ void RasterCanvas::strokePolyline(const Polygon& points, bool closed, double wid
     for (std::size_t i = 0; i < segments; ++i) line(points[i], points[(i + 1) % points.size()], colour);
     return;
   }
+  // Each segment a band; between two bands a bevel closes the gap on the outer side; an open
+  // line gets round caps. Filled one by one, so that opposite windings never cancel.
   double half = std::min(width, 1.0e5) / 2;
-  std::vector<Polygon> pieces;
-  for (std::size_t i = 0; i < segments; ++i) {
+  auto normal = [&](std::size_t i) {
     PointF a = points[i], b = points[(i + 1) % points.size()];
     double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-    if (length > 0) {
-      double nx = -dy / length * half, ny = dx / length * half;
-      pieces.push_back({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
-    }
+    return length > 0 ? PointF{-dy / length * half, dx / length * half} : PointF{0, 0};
+  };
+  for (std::size_t i = 0; i < segments; ++i) {
+    PointF a = points[i], b = points[(i + 1) % points.size()], n = normal(i);
+    if (n.x == 0 && n.y == 0) continue;
+    fillPolygons({{{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}}},
+                 false, colour);
+    bool joined = closed || i + 1 < segments;
+    if (!joined) continue;
+    PointF p = b, m = normal((i + 1) % points.size());
+    fillPolygons({{p, {p.x + n.x, p.y + n.y}, {p.x + m.x, p.y + m.y}}}, false, colour);
+    fillPolygons({{p, {p.x - n.x, p.y - n.y}, {p.x - m.x, p.y - m.y}}}, false, colour);
   }
-  // Round joins and caps.
-  for (const PointF& p : points) pieces.push_back(ellipsePolygon(p.x - half, p.y - half, p.x + half, p.y + half));
-  fillPolygons(pieces, true, colour);
+  if (!closed) {
+    const PointF& first = points.front();
+    const PointF& last = points.back();
+    fillPolygons({ellipsePolygon(first.x - half, first.y - half, first.x + half, first.y + half)}, false, colour);
+    if (points.size() > 1)
+      fillPolygons({ellipsePolygon(last.x - half, last.y - half, last.x + half, last.y + half)}, false, colour);
+  }
 }
 
 void RasterCanvas::invertRect(double left, double top, double right, double bottom) {
@@ -130,7 +157,7 @@ void RasterCanvas::invertRect(double left, double top, double right, double bott
   long x1 = std::min(long(image_.width), long(std::ceil(limit(std::max(left, right)) - 0.5)));
   long y0 = std::max(0L, long(std::ceil(limit(std::min(top, bottom)) - 0.5)));
   long y1 = std::min(long(image_.height), long(std::ceil(limit(std::max(top, bottom)) - 0.5)));
-  for (long y = y0; y < y1; ++y)
+  for (long y = y0; y < y1 && spend(x1 - x0); ++y)
     for (long x = x0; x < x1; ++x) {
       std::uint8_t* p = image_.pixels.data() + (std::size_t(y) * std::size_t(image_.width) + std::size_t(x)) * 3;
       for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(255 - p[c]);
@@ -156,7 +183,7 @@ void RasterCanvas::drawImage(const DecodedImage& source, int sx, int sy, int sw,
   }
   long x0 = std::max(0L, long(std::floor(minX))), x1 = std::min(long(image_.width), long(std::ceil(maxX)));
   long y0 = std::max(0L, long(std::floor(minY))), y1 = std::min(long(image_.height), long(std::ceil(maxY)));
-  for (long y = y0; y < y1; ++y) {
+  for (long y = y0; y < y1 && spend(x1 - x0); ++y) {
     for (long x = x0; x < x1; ++x) {
       double px = double(x) + 0.5 - origin.x, py = double(y) + 0.5 - origin.y;
       double u = (px * yAxis.y - py * yAxis.x) / det, v = (py * xAxis.x - px * xAxis.y) / det;

@@ -2,6 +2,10 @@
 // (even-odd or winding), stroked polylines of any width, rectangle fills and inversion, and
 // stretched copies of bitmaps. Coordinates are pixel units with (0, 0) the top-left corner of
 // the top-left pixel; a pixel is covered when its centre is inside.
+//
+// A file of a few bytes can ask for the same large shape to be drawn again and again, so the
+// canvas has a work budget (pixels and scan rows touched, kWorkPerPixel per canvas pixel): once
+// spent, further drawing is skipped and the picture keeps what was drawn.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +30,10 @@ using Polygon = std::vector<PointF>;
 
 class RasterCanvas {
  public:
-  explicit RasterCanvas(DecodedImage& target) : image_(target) {}
+  static constexpr long kWorkPerPixel = 64;
+
+  explicit RasterCanvas(DecodedImage& target)
+      : image_(target), budget_(kWorkPerPixel * long(target.width) * long(target.height) + (1L << 20)) {}
 
   int width() const { return image_.width; }
   int height() const { return image_.height; }
@@ -41,11 +48,19 @@ class RasterCanvas {
   void drawImage(const DecodedImage& source, int sx, int sy, int sw, int sh, PointF origin, PointF xAxis,
                  PointF yAxis);
 
+  // Takes work from the budget; false once it is spent.
+  bool spend(long work) {
+    budget_ -= work;
+    return budget_ >= 0;
+  }
+  bool hasBudget() const { return budget_ >= 0; }
+
  private:
   void plot(long x, long y, Rgb colour);
   void line(PointF a, PointF b, Rgb colour);
 
   DecodedImage& image_;
+  long budget_;
 };
 
 // Points on an ellipse inscribed in the box, enough of them for a smooth outline.

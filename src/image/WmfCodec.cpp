@@ -132,6 +132,7 @@ void WmfPlayback::bitmap(ByteReader& in, std::size_t dibAt, int sx, int sy, int 
   DecodedImage dib;
   DecodeOptions options;
   options.limits = limits_;
+  if (!player_.mayDecodeBitmap()) return;
   if (readPackedDib(in.take(in.remaining()), options, dib) != imgerr::kNone) return;
   if (sw < 0) {
     sx += sw;
@@ -141,6 +142,7 @@ void WmfPlayback::bitmap(ByteReader& in, std::size_t dibAt, int sx, int sy, int 
     sy += sh;
     sh = -sh;
   }
+  player_.chargeBitmap(dib);
   if (bottomUpSource) sy = dib.height - sy - sh;
   player_.stretchBitmap(dib, sx, sy, sw, sh, x, y, w, h);
 }

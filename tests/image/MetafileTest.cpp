@@ -138,6 +138,31 @@ TEST(Wmf, WindowScalesLogicalUnitsOntoThePicture) {
   EXPECT_EQ(at(image, 45, 20), kGrey);
 }
 
+// A few bytes can ask for the whole picture to be painted thousands of times: drawing stops
+// once the canvas has done 64 times its own size in work, keeping what was drawn.
+TEST(Wmf, RepeatedPaintingStopsAtTheWorkBudget) {
+  Wmf wmf(100, 80, 96, 2);
+  wmf.brush(kRed);
+  wmf.record(0x012D, {0});
+  for (int i = 0; i < 400; ++i) wmf.record(0x041B, {80, 100, 0, 0});
+  wmf.brush(kBlue);
+  wmf.record(0x012D, {1});
+  wmf.record(0x041B, {80, 100, 0, 0});
+  vlm::CIDImage image;
+  ASSERT_EQ(image.loadMemory(wmf.finish(), imgtype::kWmf), imgerr::kNone);
+  EXPECT_EQ(at(image, 50, 40), kRed);
+
+  Wmf few(100, 80, 96, 2);
+  few.brush(kRed);
+  few.record(0x012D, {0});
+  for (int i = 0; i < 40; ++i) few.record(0x041B, {80, 100, 0, 0});
+  few.brush(kBlue);
+  few.record(0x012D, {1});
+  few.record(0x041B, {80, 100, 0, 0});
+  ASSERT_EQ(image.loadMemory(few.finish(), imgtype::kWmf), imgerr::kNone);
+  EXPECT_EQ(at(image, 50, 40), kBlue);
+}
+
 TEST(Wmf, DamageIsRefused) {
   Wmf wmf(10, 10, 96, 1);
   std::vector<std::uint8_t> bytes = wmf.finish();

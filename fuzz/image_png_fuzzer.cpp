@@ -1,0 +1,7 @@
+// The PNG reader on arbitrary bytes.
+#include "image_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzzImageReader(vlm::readPng, data, size);
+  return 0;
+}
