@@ -13,6 +13,8 @@
 #include <QSplitter>
 #include <QBuffer>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "DragBlock.h"
@@ -219,7 +221,11 @@ void BrowsePanes::setViewMode(int mode, bool /*saveFirst: nothing is written to 
   viewMode_ = mode;
   QSplitter* inner = window_.innerSplitter();
   if (mode >= 2) {
-    list_->setRowHeight(mode == 3 ? 100 : 65);
+    int rowHeight = mode == 3 ? 100 : 65;
+    list_->setRowHeight(rowHeight);
+    // Every visible row, and the next screenful, stays decoded.
+    int screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().height() : 1200;
+    cache_.reserve(2 * (screen / rowHeight + 2));
     if (model_.columnCount() > 0) {
       list_->setColumnWidth(0, mode == 3 ? 150 : 100);
       int last = model_.columnCount() - 1;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <unistd.h>
+
+#include "shell/AboutDialog.h"
 #include "shell/StartupRules.h"
 
 using namespace vlm;
@@ -85,4 +90,17 @@ TEST(EmailAvailability, NeedsTheHandOffAndForOwnSendingAnAccount) {
   EXPECT_FALSE(emailAvailable(true, 1, "a@b", ""));
   EXPECT_FALSE(emailAvailable(true, 1, "", "smtp"));
   EXPECT_TRUE(emailAvailable(true, 1, "a@b", "smtp"));
+}
+
+TEST(AboutBox, ReleaseLineComesFromTheProgramFileDate) {
+  char pattern[] = "/tmp/vlm-about-XXXXXX";
+  int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  QFile file(pattern);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(12, 0)), QFileDevice::FileModificationTime));
+  file.close();
+  EXPECT_EQ(releaseLine(pattern), "Release level 2024.03.05");
+  std::remove(pattern);
 }
