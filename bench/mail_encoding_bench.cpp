@@ -1,13 +1,16 @@
 // Throughput of the mail transfer encodings, side by side with coreutils `base64 -w 76` run on
 // the same bytes in the same process run. Pictures go out as base64 and texts as
 // quoted-printable, so both are set against the peer tool; the tool's timing includes starting
-// it (well under a millisecond against tens of milliseconds of work).
+// it (well under a millisecond against tens of milliseconds of work). Besides wall time, the
+// tool's own processor time is reported, to compare with our CPU column on a busy machine.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -85,8 +88,9 @@ std::string writeTemporary(const std::string& bytes) {
   return path;
 }
 
-// Runs `base64 -w 76 FILE > /dev/null`; false when it could not run.
-bool runCoreutilsBase64(const std::string& file) {
+// Runs `base64 -w 76 FILE > /dev/null`, adding its processor time to cpuSeconds; false when it
+// could not run.
+bool runCoreutilsBase64(const std::string& file, double& cpuSeconds) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -96,7 +100,10 @@ bool runCoreutilsBase64(const std::string& file) {
   posix_spawn_file_actions_destroy(&actions);
   if (r != 0) return false;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -115,23 +122,31 @@ void BM_Base64Lines(benchmark::State& state) {
 
 void quotedPrintable(benchmark::State& state, const std::string& text) {
   if (text.empty()) state.SkipWithError("no text");
+  std::string message;  // reused, as for base64
   for (auto _ : state) {
-    std::string encoded = vlm::EncodeQuotedPrintable(text);
-    benchmark::DoNotOptimize(encoded.data());
+    message.clear();
+    vlm::AppendQuotedPrintable(text, message);
+    benchmark::DoNotOptimize(message.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
 void coreutils(benchmark::State& state, const std::string& bytes) {
   std::string file = writeTemporary(bytes);
+  double cpuSeconds = 0;
   for (auto _ : state) {
-    if (!runCoreutilsBase64(file)) {
+    if (!runCoreutilsBase64(file, cpuSeconds)) {
       state.SkipWithError("coreutils base64 did not run");
       break;
     }
   }
   std::remove(file.c_str());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  // The tool's own processor time, comparable with the CPU column of our encoders when other
+  // work shares the machine.
+  if (cpuSeconds > 0)
+    state.counters["tool_cpu_MB_per_s"] =
+        static_cast<double>(state.iterations() * bytes.size()) / cpuSeconds / (1024.0 * 1024.0);
 }
 
 void BM_CoreutilsBase64_Pictures(benchmark::State& state) { coreutils(state, pictureBytes()); }
@@ -140,13 +155,19 @@ void BM_CoreutilsBase64_Prose(benchmark::State& state) { coreutils(state, proseT
 void BM_QuotedPrintable_Accented(benchmark::State& state) { quotedPrintable(state, accentedText()); }
 void BM_CoreutilsBase64_Accented(benchmark::State& state) { coreutils(state, accentedText()); }
 
-}  // namespace
+// With repetitions, "min" is the run least disturbed by other work on the machine.
+double fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
-BENCHMARK(BM_Base64Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CoreutilsBase64_Pictures)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuotedPrintable_Prose)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CoreutilsBase64_Prose)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuotedPrintable_Accented)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CoreutilsBase64_Accented)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define VLM_MAIL_BENCHMARK(name) \
+  BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest)
+
+VLM_MAIL_BENCHMARK(BM_Base64Lines);
+VLM_MAIL_BENCHMARK(BM_CoreutilsBase64_Pictures);
+VLM_MAIL_BENCHMARK(BM_QuotedPrintable_Prose);
+VLM_MAIL_BENCHMARK(BM_CoreutilsBase64_Prose);
+VLM_MAIL_BENCHMARK(BM_QuotedPrintable_Accented);
+VLM_MAIL_BENCHMARK(BM_CoreutilsBase64_Accented);
+
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -84,7 +84,7 @@ void BuildMessageBodies(std::string& message, int inlineCount, std::string_view 
 
   message += "Content-Type: text/plain; charset=us-ascii\r\nContent-Transfer-Encoding: quoted-printable\r\n";
   message += "\r\n";
-  message += EncodeQuotedPrintable(plain);
+  AppendQuotedPrintable(plain, message);
   message += "\r\n";
   message += "\r\n";
   message += "--" + boundaries.alternative + "\r\n";
@@ -104,7 +104,7 @@ void BuildMessageBodies(std::string& message, int inlineCount, std::string_view 
       "</head>\r\n"
       "<body>\r\n" +
       EscapeHtmlBody(html) + "\r\n</body></html>\r\n";
-  message += EncodeQuotedPrintable(page);
+  AppendQuotedPrintable(page, message);
 
   if (inlineCount == 0) {
     message += "\r\n";

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -35,10 +36,11 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
 std::uint64_t zeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; }
 
-// True when any of the eight bytes must not go out as it is: below 32, "=", 127 or above.
-bool anyNotPlain(std::uint64_t v) {
+// One high bit for each of the eight bytes that must not go out as it is (below 32, "=", 127 or
+// above). Borrows only run upwards, so the lowest bit set marks the first such byte exactly.
+std::uint64_t notPlainBytes(std::uint64_t v) {
   std::uint64_t below32 = (v - 0x20 * kOnes) & ~v & kHighBits;
-  return (below32 | (v & kHighBits) | zeroBytes(v ^ (0x7F * kOnes)) | zeroBytes(v ^ ('=' * kOnes))) != 0;
+  return below32 | (v & kHighBits) | zeroBytes(v ^ (0x7F * kOnes)) | zeroBytes(v ^ ('=' * kOnes));
 }
 
 bool lineEndAt(const unsigned char* p, const unsigned char* end) { return end - p >= 2 && p[0] == '\r' && p[1] == '\n'; }
@@ -50,6 +52,48 @@ char* escape(char* w, unsigned char c) {
   return w + 3;
 }
 
+// Writes the middle of a line: runs of bytes that go out as they are and bytes that always
+// become "=XX", until the soft-break column, a line end, a space before a line end, or the last
+// input byte (left to the careful path, so that p[1] can always be read here). Advances w and
+// column and returns the new input position.
+const unsigned char* copyLineMiddle(const unsigned char* p, const unsigned char* end, char*& w, std::size_t& column) {
+  for (;;) {
+    const auto* start = p;
+    const auto* limit = p + std::min<std::size_t>(kSoftBreakColumn - column, static_cast<std::size_t>(end - p - 1));
+    // Eight bytes at a time on little-endian machines: the block is stored whole and the output
+    // advances by the bytes that may go out as they are.
+    if constexpr (std::endian::native == std::endian::little) {
+      while (limit - p >= 8) {
+        std::uint64_t block;
+        std::memcpy(&block, p, 8);
+        std::uint64_t bad = notPlainBytes(block);
+        std::size_t take = bad ? static_cast<std::size_t>(std::countr_zero(bad)) / 8 : 8;
+        // A space right before a line end is encoded, so it ends the run too.
+        if (p[take] == '\r' && take > 0 && p[take - 1] == ' ') --take;
+        std::memcpy(w, &block, 8);
+        w += take;
+        p += take;
+        if (take < 8) break;
+      }
+    }
+    // The stop test has no branch of its own: spaces come at random.
+    while (p < limit) {
+      unsigned char b = *p;
+      unsigned stop = (static_cast<unsigned>(kPlain[b]) ^ 1u) | static_cast<unsigned>((b == ' ') & (p[1] == '\r'));
+      if (stop) break;
+      *w++ = static_cast<char>(b);
+      ++p;
+    }
+    column += static_cast<std::size_t>(p - start);
+    while (column < kSoftBreakColumn && p + 1 < end && kKinds[*p] == kEscaped && *p != '\r') {
+      w = escape(w, *p);
+      column += 3;
+      ++p;
+    }
+    if (p == start || column >= kSoftBreakColumn) return p;
+  }
+}
+
 // Encodes through a 16 KiB buffer handed to sink(text, length) whenever it is nearly full. The
 // same walk serves the encoder and the length so that the two cannot disagree. The write
 // position lives in a local so that the compiler can keep it in a register.
@@ -58,7 +102,8 @@ void encode(std::string_view text, Sink&& sink) {
   constexpr std::size_t kBuffer = 16384;
   char buffer[kBuffer];
   char* w = buffer;
-  // A step writes at most a run of 73 characters, or an escape or line end, then a soft break.
+  // A step writes at most one line's middle (75 characters with a last escape), or an escape or
+  // line end, then a soft break.
   char* const flushAt = buffer + kBuffer - 96;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
@@ -69,30 +114,10 @@ void encode(std::string_view text, Sink&& sink) {
       w = buffer;
     }
     unsigned char c = *p;
-    // Fast path: a run of bytes that go out unchanged, up to the soft-break column.
+    // Fast path: the middle of a line, up to the soft-break column.
     if (column != 0 || (c != '.' && c != 'F')) {
-      // The last input byte always takes the slow path, so q[1] can be read without a check; the
-      // stop test has no branch of its own, since spaces come at random.
-      const auto* limit = p + std::min<std::size_t>(kSoftBreakColumn - column, static_cast<std::size_t>(end - p - 1));
-      const auto* q = p;
-      // Eight bytes at a time; a space at the end of a block counts only when no CR follows it.
-      while (limit - q >= 8) {
-        std::uint64_t block;
-        std::memcpy(&block, q, 8);
-        if (anyNotPlain(block) || (q[7] == ' ' && q[8] == '\r')) break;
-        q += 8;
-      }
-      while (q < limit) {
-        unsigned char b = *q;
-        unsigned stop = (static_cast<unsigned>(kPlain[b]) ^ 1u) | static_cast<unsigned>((b == ' ') & (q[1] == '\r'));
-        if (stop) break;
-        ++q;
-      }
+      const auto* q = copyLineMiddle(p, end, w, column);
       if (q != p) {
-        std::size_t run = static_cast<std::size_t>(q - p);
-        std::memcpy(w, p, run);
-        w += run;
-        column += run;
         p = q;
         if (column >= kSoftBreakColumn && !lineEndAt(p, end)) {
           *w++ = '=';
@@ -149,10 +174,14 @@ void encode(std::string_view text, Sink&& sink) {
 
 }  // namespace
 
+void AppendQuotedPrintable(std::string_view text, std::string& message) {
+  message.reserve(message.size() + text.size() + text.size() / 8);
+  encode(text, [&message](const char* piece, std::size_t length) { message.append(piece, length); });
+}
+
 std::string EncodeQuotedPrintable(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  encode(text, [&out](const char* piece, std::size_t length) { out.append(piece, length); });
+  AppendQuotedPrintable(text, out);
   return out;
 }
 

@@ -10,6 +10,8 @@
 namespace vlm {
 
 std::string EncodeQuotedPrintable(std::string_view text);
+// The same encoding appended to message, without an intermediate text.
+void AppendQuotedPrintable(std::string_view text, std::string& message);
 std::size_t QuotedPrintableLength(std::string_view text);
 
 }  // namespace vlm
