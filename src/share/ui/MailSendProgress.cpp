@@ -121,7 +121,12 @@ void MailSendProgress::runSend() {
 void MailSendProgress::pressCancel() {
   if (finished_ || cancelPressed_) return;
   cancelPressed_ = true;
-  if (sender_) sender_->SetStatus("Cancel in progress...");
+  if (sender_) {
+    sender_->SetStatus("Cancel in progress...");
+    return;
+  }
+  // Pressed before the send began: it ends at its first check.
+  status_->setText(QStringLiteral("Cancel in progress..."));
 }
 
 void MailSendProgress::reject() {
