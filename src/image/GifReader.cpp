@@ -23,6 +23,7 @@ struct Source {
 int readBytes(GifFileType* gif, GifByteType* buffer, int n) {
   auto* source = static_cast<Source*>(gif->UserData);
   std::size_t count = std::min<std::size_t>(n < 0 ? 0 : std::size_t(n), source->bytes.size() - source->at);
+  if (count == 0) return 0;
   std::memcpy(buffer, source->bytes.data() + source->at, count);
   source->at += count;
   return static_cast<int>(count);

@@ -85,7 +85,11 @@ int usage() {
       "       vlmtool verify LIB\n"
       "       vlmtool mail LIB --server HOST[:PORT] --from ADDR --to ADDRS [--cc ADDRS] [--subject S]\n"
       "                   [--body-file F] [--inline PHOTO@POS:WxH ...] [--attach PHOTO:WxH ...]\n"
-      "                   [--user U --password-file F] [--print] [--timeout SECONDS] [--log FILE]\n",
+      "                   [--user U --password-file F] [--print] [--timeout SECONDS] [--log FILE]\n"
+      "       vlmtool convert IN OUT [--type CODE] [--fit WxH] [--fill WxH] [--rotate DEG] [--mirror]\n"
+      "                   [--crop L,T,R,B] [--quality Q] [--hq]\n"
+      "       vlmtool import LIB PATH... [--date-column NAME]\n"
+      "       vlmtool picture LIB PHOTO thumbnail|display|best|best-original OUT [--quality Q]\n",
       stderr);
   return 2;
 }

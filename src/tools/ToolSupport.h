@@ -42,5 +42,8 @@ int runSet(const Arguments& args);
 int runInfo(const Arguments& args);
 int runVerify(const Arguments& args);
 int runMail(const Arguments& args);
+int runConvert(const Arguments& args);
+int runImport(const Arguments& args);
+int runPicture(const Arguments& args);
 
 }  // namespace vlmtool
