@@ -188,6 +188,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // The test pictures are made before anything is timed.
+  if (largeJpeg().empty() || !fs::exists(largeJpeg()) || thumbnails().empty()) {
+    std::fprintf(stderr, "cannot make the test pictures in %s\n", kWork.c_str());
+    return 1;
+  }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -139,8 +139,12 @@ struct Importer {
     }
 
     std::string name = path.filename().string();
+    // The extension names the original's type; a file without a known one is named by the type
+    // its content showed, so that the stored original reads back as what it is.
     std::string extension = path.extension().string();
     if (!extension.empty()) extension.erase(0, 1);
+    if (vlm::imageTypeFromShortName(extension, vlm::imgtype::kNone) == vlm::imgtype::kNone)
+      extension = std::string(vlm::imageExtensionForType(picture.type()));
     store.beginUpdate();
     auto fail = [this]() {
       std::string reason = store.lastError();

@@ -258,6 +258,16 @@ class ImportTest(ImageToolTest):
         self.assertEqual(self.fails("import", self.lib, with_exif, "--date-column", "Note"),
                          "Column Note is not a Date/Time column")
 
+    def test_a_file_without_a_known_extension_is_typed_by_content(self):
+        source = self.picture("scan.png", 40, 30)
+        os.rename(source, self.path("scan"))
+        self.ok("import", self.lib, self.path("scan"))
+        items = {i["name"]: bytes.fromhex(i["value_hex"]) for i in self.dump()["photos"][0]["items"]}
+        self.assertEqual(items["Original Type"], b"png" + b"\0" * 5)
+        out = self.path("best.bmp")
+        self.assertEqual(json.loads(self.ok("picture", self.lib, "scan", "best-original", out).stdout),
+                         {"width": 40, "height": 30, "chosen_kind": 0})
+
     def test_a_name_already_in_the_library_is_reported_and_the_rest_go_in(self):
         first = self.picture("x/same.png", 30, 20)
         self.ok("import", self.lib, first)
