@@ -16,6 +16,7 @@ enum MailErrorCode : int {
   kMailAuthenticationFailed = 17,
   kMailSecureChannelFailed = 18,
   kMailOwnCodeLimit = 20,
+  kMailInvalidArgument = 10022,
   kMailTimedOut = 10060,
   kMailConnectionReset = 10054,
   kMailHostNotFound = 11001,

@@ -85,7 +85,7 @@ SendResult MailSender::connectAndSend() {
 
   MailServerAddress server = parseMailServer(request_.server);
   if (server.host.empty()) {
-    result_.code = 10022;
+    result_.code = kMailInvalidArgument;
     result_.detail = request_.server;
     return result_;
   }
@@ -98,8 +98,8 @@ SendResult MailSender::connectAndSend() {
   int code = connection.lookup(server.host, server.port);
   if (cancelRequested()) return result_;
   if (code != 0) {
-    // Nothing here brings a network online on demand; a second look-up gives a resolver that
-    // was just starting its chance.
+    // Nothing here can bring a network online on demand (the old dial-up step); the name is
+    // simply looked up once more, which helps a resolver that was still starting.
     code = connection.lookup(server.host, server.port);
     if (cancelRequested()) return result_;
     if (code != 0) {
@@ -107,8 +107,10 @@ SendResult MailSender::connectAndSend() {
       return result_;
     }
   }
-  if (settings_.log) settings_.log->write(result_.step + " - Creating Socket\n");
-  if (settings_.log) settings_.log->write(result_.step + " - Connecting to Socket - " + connection.canonicalName() + "\n");
+  if (settings_.log) {
+    settings_.log->write(result_.step + " - Creating Socket\n");
+    settings_.log->write(result_.step + " - Connecting to Socket - " + connection.canonicalName() + "\n");
+  }
   code = connection.connect();
   if (code == kMailCancelled || cancelRequested()) return result_;
   if (code != 0) {

@@ -56,7 +56,8 @@ char* escape(char* w, unsigned char c) {
 // become "=XX", until the soft-break column, a line end, a space before a line end, or the last
 // input byte (left to the careful path, so that p[1] can always be read here). Advances w and
 // column and returns the new input position.
-const unsigned char* copyLineMiddle(const unsigned char* p, const unsigned char* end, char*& w, std::size_t& column) {
+const unsigned char* copyLineMiddle(const unsigned char* p, const unsigned char* end, char*& w,
+                                   std::size_t& column) {
   for (;;) {
     const auto* start = p;
     const auto* limit = p + std::min<std::size_t>(kSoftBreakColumn - column, static_cast<std::size_t>(end - p - 1));
