@@ -43,7 +43,9 @@ std::uint64_t notPlainBytes(std::uint64_t v) {
   return below32 | (v & kHighBits) | zeroBytes(v ^ (0x7F * kOnes)) | zeroBytes(v ^ ('=' * kOnes));
 }
 
-bool lineEndAt(const unsigned char* p, const unsigned char* end) { return end - p >= 2 && p[0] == '\r' && p[1] == '\n'; }
+bool lineEndAt(const unsigned char* p, const unsigned char* end) {
+  return end - p >= 2 && p[0] == '\r' && p[1] == '\n';
+}
 
 char* escape(char* w, unsigned char c) {
   w[0] = '=';
