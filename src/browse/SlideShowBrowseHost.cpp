@@ -30,10 +30,10 @@ int SlideShowBrowseHost::firstSelected() const {
   return first;
 }
 
-QImage SlideShowBrowseHost::displayPicture(int index) {
+QImage SlideShowBrowseHost::displayPicture(int index, QSize box, bool highQuality) {
   DirectoryInfo* photo = panes_.model().photoAt(index);
   const LibraryFacade* library = panes_.library();
-  return photo && library ? library->displayPicture(*photo) : QImage();
+  return photo && library ? library->displayPicture(*photo, box, highQuality) : QImage();
 }
 
 std::string SlideShowBrowseHost::captionText(int index, const SlideShowCaptionChoice& choice) {

@@ -15,7 +15,7 @@ class SlideShowBrowseHost final : public SlideShowHost {
 
   int listedCount() const override;
   int firstSelected() const override;
-  QImage displayPicture(int index) override;
+  QImage displayPicture(int index, QSize box, bool highQuality) override;
   std::string captionText(int index, const SlideShowCaptionChoice& choice) override;
   bool sound(int index, std::vector<std::uint8_t>& wave) override;
   void showEnded(int shownIndex) override;

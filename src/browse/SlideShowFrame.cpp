@@ -24,14 +24,17 @@ int measureCaption(const QString& caption, int width, const QFont& font) {
   return laidOut.height() + 4;
 }
 
-SlidePicture makeSlidePicture(int index, const QImage& picture, const QString& caption, QSize screen,
-                              bool highQuality, const QFont& font) {
+QSize slidePictureBox(QSize screen, int captionHeight) {
+  return QSize(screen.width(), screen.height() - captionHeight);
+}
+
+SlidePicture makeSlidePicture(int index, const QImage& picture, const QString& caption, int captionHeight,
+                              QSize screen, bool highQuality) {
   SlidePicture slide;
   slide.index = index;
   slide.caption = caption;
-  slide.captionHeight = measureCaption(caption, screen.width(), font);
-  QSize box(screen.width(), screen.height() - slide.captionHeight);
-  slide.picture = fitSlidePicture(picture, box, highQuality);
+  slide.captionHeight = captionHeight;
+  slide.picture = fitSlidePicture(picture, slidePictureBox(screen, captionHeight), highQuality);
   if (!slide.picture.isNull() && slide.picture.format() != kScreenFormat)
     slide.picture = slide.picture.convertToFormat(kScreenFormat);
   return slide;

@@ -27,9 +27,11 @@ struct SlidePicture {
 QImage fitSlidePicture(const QImage& picture, QSize box, bool highQuality);
 // Laid out centred with word breaks at that width: its height + 4; 0 for no text.
 int measureCaption(const QString& caption, int width, const QFont& font);
-// Measures the caption at the screen width and fits the picture into the rest of the screen.
-SlidePicture makeSlidePicture(int index, const QImage& picture, const QString& caption, QSize screen,
-                              bool highQuality, const QFont& font);
+// Where the picture goes: the screen above a caption of that height.
+QSize slidePictureBox(QSize screen, int captionHeight);
+// The picture fitted into its box (when it is not yet) in the screen's pixel format, with its caption.
+SlidePicture makeSlidePicture(int index, const QImage& picture, const QString& caption, int captionHeight,
+                              QSize screen, bool highQuality);
 
 // Draws the whole frame: ground, picture, caption strip.
 void composeSlideFrame(QImage& frame, const SlidePicture& slide, const QFont& font);

@@ -24,8 +24,9 @@ class SlideShowHost {
   virtual int listedCount() const = 0;
   // List index of the first selected photo, -1 when none is selected.
   virtual int firstSelected() const = 0;
-  // The photo's display picture; a null image when it has none (the show then draws the ground).
-  virtual QImage displayPicture(int index) = 0;
+  // The photo's display picture made smaller to fit the box (never larger), smoothly when
+  // highQuality is set; a null image when it has none (the show then draws the ground).
+  virtual QImage displayPicture(int index, QSize box, bool highQuality) = 0;
   // The photo's information text with the show's choice, its pieces in the list's column order.
   virtual std::string captionText(int index, const SlideShowCaptionChoice& choice) = 0;
   // The photo's sound as wave file bytes; false when the photo has no sound.

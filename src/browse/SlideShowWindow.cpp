@@ -92,7 +92,9 @@ SlidePicture SlideShowWindow::loadSlide(int index) {
   SlideShowCaptionChoice choice{settings_.outputCodes(), settings_.separator, settings_.captionFileName,
                                 settings_.captionColumnNames};
   QString caption = QString::fromLatin1(host_.captionText(index, choice).c_str());
-  return makeSlidePicture(index, host_.displayPicture(index), caption, size_, settings_.highQualityFit, font_);
+  int captionHeight = measureCaption(caption, size_.width(), font_);
+  QImage picture = host_.displayPicture(index, slidePictureBox(size_, captionHeight), settings_.highQualityFit);
+  return makeSlidePicture(index, picture, caption, captionHeight, size_, settings_.highQualityFit);
 }
 
 void SlideShowWindow::advance() {

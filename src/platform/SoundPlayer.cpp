@@ -13,6 +13,9 @@ constexpr const char* kAlreadyOpen = "A sound is already open on the sound devic
 // SDL's silent driver.
 bool startAudio() {
   if (SDL_WasInit(SDL_INIT_AUDIO)) return true;
+  // SDL would otherwise turn SIGINT and SIGTERM into events nobody reads: the program could no
+  // longer be ended by a signal.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;

@@ -2,6 +2,7 @@
 // the sound file's life, and the "Open Error" / "Close Error" boxes.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,16 @@ TEST_F(PlaybackTest, PlayWritesOpensAndPlaysAsynchronously) {
   EXPECT_FALSE(player->isOpen());
   EXPECT_FALSE(file->exists()) << "a successful close deletes the sound file";
   EXPECT_TRUE(boxes.empty());
+}
+
+// The sound device must not take over the signals that end the program.
+TEST_F(PlaybackTest, SignalsStillEndTheProgram) {
+  ASSERT_FALSE(playback.writeAndPlay(pcmWave(8000, 100)).empty());
+  for (int signal : {SIGTERM, SIGINT}) {
+    struct sigaction current {};
+    ASSERT_EQ(sigaction(signal, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, SIG_DFL) << signal;
+  }
 }
 
 TEST_F(PlaybackTest, StopWithNothingOpenIsQuiet) {

@@ -1,0 +1,172 @@
+// The slide show at 1920 x 1080.
+//  - Transition steps: one step of each drawing kind planned, copied into the screen image and
+//    presented (the dirty rectangle drawn into a window-sized image, as the window's paint does).
+//    Reported per step; "worst_step_ms" is the slowest single step of the run. The raw limit beside
+//    it: one memcpy of a whole frame. Every step must stay well inside a 60 Hz frame (16.7 ms).
+//  - Next picture: from the end of one picture to the first frame of the next when the next was
+//    prepared ahead (compose the frame, first wipe step, present) against loading it on the spot
+//    as the program does without preparing (the image object decodes a 4000 x 3000 JPEG photo at a
+//    reduced scale for the screen and fits it, fast or high quality, then the same first frame).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "browse/SlideShowFrame.h"
+#include "browse/SlideShowTransition.h"
+#include "image/CIDImage.h"
+#include "image/ImageFormat.h"
+#include "shell/QtImage.h"
+
+using namespace vlm;
+
+namespace {
+
+constexpr int W = 1920, H = 1080;
+
+QImage noiseFrame(unsigned seed) {
+  QImage image(W, H, QImage::Format_RGB32);
+  std::mt19937 noise(seed);
+  for (int y = 0; y < H; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < W; ++x) row[x] = 0xFF000000u | (noise() & 0xFFFFFF);
+  }
+  return image;
+}
+
+const CellTable& cells() {
+  static const CellTable table = [] {
+    std::mt19937 generator(1);
+    return makeCellTable([&] { return static_cast<unsigned>(generator()); });
+  }();
+  return table;
+}
+
+void present(QImage& window, const QImage& screen, const QRect& dirty) {
+  QPainter painter(&window);
+  painter.drawImage(dirty, screen, dirty);
+}
+
+void BM_TransitionStep(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  static const QImage old = noiseFrame(1), next = noiseFrame(2);
+  QImage screen = old.copy(), window = old.copy();
+  TransitionTiming timing = transitionTiming(kind, W, H, 1, 0);
+  std::int64_t steps = 0;
+  double worst = 0;
+  for (auto _ : state) {
+    TransitionRun run(kind, W, H, timing, cells());
+    TransitionStep step;
+    for (;;) {
+      auto begin = std::chrono::steady_clock::now();
+      if (!run.next(step)) break;
+      applyTransitionStep(screen, next, old, step.blits);
+      present(window, screen, transitionStepBounds(step.blits));
+      worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+      ++steps;
+    }
+    benchmark::DoNotOptimize(screen.constBits());
+  }
+  state.SetLabel(transitionName(kind));
+  state.SetItemsProcessed(steps);
+  state.counters["step_ms"] = benchmark::Counter(static_cast<double>(steps) / 1000.0,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["worst_step_ms"] = worst;
+  state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TransitionStep)->DenseRange(1, kLastDrawingKind)->Unit(benchmark::kMillisecond);
+
+// The raw limit of a whole-frame step: one memcpy of 1920 x 1080 x 4 bytes.
+void BM_FullFrameMemcpy(benchmark::State& state) {
+  static const QImage from = noiseFrame(3);
+  QImage to = noiseFrame(4);
+  for (auto _ : state) {
+    std::memcpy(to.bits(), from.constBits(), static_cast<std::size_t>(from.sizeInBytes()));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * from.sizeInBytes());
+}
+BENCHMARK(BM_FullFrameMemcpy)->Unit(benchmark::kMillisecond);
+
+const QByteArray& photoJpeg() {
+  static const QByteArray bytes = [] {
+    QImage photo(4000, 3000, QImage::Format_RGB888);
+    QPainter painter(&photo);
+    QLinearGradient gradient(0, 0, 4000, 3000);
+    gradient.setColorAt(0, Qt::darkGreen);
+    gradient.setColorAt(1, Qt::yellow);
+    painter.fillRect(photo.rect(), gradient);
+    painter.end();
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 85);
+    return out;
+  }();
+  return bytes;
+}
+
+// A photo with a one-line caption under it, loaded by the image object into the rest of the screen.
+SlidePicture loadSlide(bool smooth, const QFont& font) {
+  QString text = "IMG_0001.jpg; Holiday; 12/24/2003";
+  int height = measureCaption(text, W, font);
+  QSize box = slidePictureBox(QSize(W, H), height);
+  const QByteArray& jpeg = photoJpeg();
+  CIDImage image;
+  image.setLoadBox(box.width(), box.height());
+  image.loadMemory(ByteSpan(reinterpret_cast<const std::uint8_t*>(jpeg.data()), static_cast<std::size_t>(jpeg.size())),
+                   imgtype::kJpeg);
+  image.fit(box.width(), box.height(), smooth);
+  return makeSlidePicture(0, toQImage(image), text, height, QSize(W, H), smooth);
+}
+
+// The first frame of the next picture: compose, first wipe step, present.
+void firstFrame(const SlidePicture& slide, QImage& frame, QImage& screen, QImage& window, const QFont& font) {
+  composeSlideFrame(frame, slide, font);
+  TransitionRun run(kWipeRight, W, H, transitionTiming(kWipeRight, W, H, 1, 0), cells());
+  TransitionStep step;
+  run.next(step);
+  applyTransitionStep(screen, frame, screen, step.blits);
+  present(window, screen, transitionStepBounds(step.blits));
+}
+
+void BM_NextPicturePreparedAhead(benchmark::State& state) {
+  QFont font = QApplication::font();
+  SlidePicture slide = loadSlide(true, font);
+  QImage frame = noiseFrame(5), screen = noiseFrame(6), window = noiseFrame(7);
+  for (auto _ : state) {
+    firstFrame(slide, frame, screen, window, font);
+    benchmark::DoNotOptimize(window.constBits());
+  }
+}
+BENCHMARK(BM_NextPicturePreparedAhead)->Unit(benchmark::kMillisecond);
+
+void BM_NextPictureLoadedOnTheSpot(benchmark::State& state) {
+  QFont font = QApplication::font();
+  QImage frame = noiseFrame(5), screen = noiseFrame(6), window = noiseFrame(7);
+  const bool smooth = state.range(0) != 0;
+  for (auto _ : state) {
+    SlidePicture slide = loadSlide(smooth, font);
+    firstFrame(slide, frame, screen, window, font);
+    benchmark::DoNotOptimize(window.constBits());
+  }
+  state.SetLabel(smooth ? "high-quality fit" : "fast fit");
+}
+BENCHMARK(BM_NextPictureLoadedOnTheSpot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
