@@ -1,7 +1,7 @@
 // The slide show at 1920 x 1080.
 //  - Transition steps: one step of each drawing kind planned, copied into the screen image and
 //    presented (the dirty rectangle drawn into a window-sized image, as the window's paint does).
-//    Reported per step; "worst_step_ms" is the slowest single step of the run. The raw limit beside
+//    Reported per step: mean, 99th percentile and slowest step (wall time). The raw limit beside
 //    it: one memcpy of a whole frame. Every step must stay well inside a 60 Hz frame (16.7 ms).
 //  - Next picture: from the end of one picture to the first frame of the next when the next was
 //    prepared ahead (compose the frame, first wipe step, present) against loading it on the spot
@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <vector>
 #include <random>
 
 #include "browse/SlideShowFrame.h"
@@ -57,8 +59,7 @@ void BM_TransitionStep(benchmark::State& state) {
   static const QImage old = noiseFrame(1), next = noiseFrame(2);
   QImage screen = old.copy(), window = old.copy();
   TransitionTiming timing = transitionTiming(kind, W, H, 1, 0);
-  std::int64_t steps = 0;
-  double worst = 0;
+  std::vector<double> stepMs;
   for (auto _ : state) {
     TransitionRun run(kind, W, H, timing, cells());
     TransitionStep step;
@@ -67,17 +68,20 @@ void BM_TransitionStep(benchmark::State& state) {
       if (!run.next(step)) break;
       applyTransitionStep(screen, next, old, step.blits);
       present(window, screen, transitionStepBounds(step.blits));
-      worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-      ++steps;
+      stepMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
     benchmark::DoNotOptimize(screen.constBits());
   }
+  std::vector<double> sortedMs = stepMs;
+  std::sort(sortedMs.begin(), sortedMs.end());
+  double total = 0;
+  for (double ms : stepMs) total += ms;
   state.SetLabel(transitionName(kind));
-  state.SetItemsProcessed(steps);
-  state.counters["step_ms"] = benchmark::Counter(static_cast<double>(steps) / 1000.0,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["worst_step_ms"] = worst;
-  state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(static_cast<std::int64_t>(stepMs.size()));
+  state.counters["steps"] = static_cast<double>(stepMs.size()) / static_cast<double>(state.iterations());
+  state.counters["mean_step_ms"] = total / static_cast<double>(stepMs.size());
+  state.counters["p99_step_ms"] = sortedMs[sortedMs.size() * 99 / 100];
+  state.counters["max_step_ms"] = sortedMs.back();
 }
 BENCHMARK(BM_TransitionStep)->DenseRange(1, kLastDrawingKind)->Unit(benchmark::kMillisecond);
 
