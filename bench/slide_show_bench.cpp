@@ -3,6 +3,9 @@
 //    presented (the dirty rectangle drawn into a window-sized image, as the window's paint does).
 //    Reported per step: mean, 99th percentile and slowest step (wall time). The raw limit beside
 //    it: one memcpy of a whole frame. Every step must stay well inside a 60 Hz frame (16.7 ms).
+//  - Transition in the window: the wall time of a whole medium-speed transition in the real show
+//    window, driven by its timers and painted by Qt (offscreen, or X11 with QT_QPA_PLATFORM=xcb),
+//    beside its budget of 1800 ms less the measured calibration for adjusted kinds.
 //  - Next picture: from the end of one picture to the first frame of the next when the next was
 //    prepared ahead (compose the frame, first wipe step, present) against loading it on the spot
 //    as the program does without preparing (the image object decodes a 4000 x 3000 JPEG photo at a
@@ -20,7 +23,10 @@
 #include <random>
 
 #include "browse/SlideShowFrame.h"
+#include "browse/SlideShowHost.h"
+#include "browse/SlideShowSettings.h"
 #include "browse/SlideShowTransition.h"
+#include "browse/SlideShowWindow.h"
 #include "image/CIDImage.h"
 #include "image/ImageFormat.h"
 #include "shell/QtImage.h"
@@ -96,6 +102,53 @@ void BM_FullFrameMemcpy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * from.sizeInBytes());
 }
 BENCHMARK(BM_FullFrameMemcpy)->Unit(benchmark::kMillisecond);
+
+// Two full-screen photos in two colours, no captions, no sounds.
+class BenchHost final : public SlideShowHost {
+ public:
+  int listedCount() const override { return 2; }
+  int firstSelected() const override { return -1; }
+  QImage displayPicture(int index, QSize, bool) override {
+    QImage picture(W, H, QImage::Format_RGB32);
+    picture.fill(index == 0 ? Qt::darkCyan : Qt::darkYellow);
+    return picture;
+  }
+  std::string captionText(int, const SlideShowCaptionChoice&) override { return {}; }
+  bool sound(int, std::vector<std::uint8_t>&) override { return false; }
+  void showEnded(int) override {}
+};
+
+void BM_TransitionInWindow(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  BenchHost host;
+  SlideShowSettings settings;
+  settings.startInTimeDelayMode = false;
+  settings.transition = kind;
+  SlideShowWindow::Services services;
+  services.random = [] { return 1u; };
+  SlideShowWindow window(host, settings, QRect(0, 0, W, H), services);
+  window.show();
+  auto settle = [&] {
+    while (window.transitionRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  };
+  window.advance();
+  settle();
+  double totalMs = 0;
+  for (auto _ : state) {
+    auto begin = std::chrono::steady_clock::now();
+    window.advance();
+    settle();
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  }
+  TransitionTiming timing = transitionTiming(kind, W, H, 1, window.calibrationMs());
+  state.SetLabel(transitionName(kind));
+  state.counters["duration_ms"] = totalMs / static_cast<double>(state.iterations());
+  state.counters["budget_ms"] = 1800 - (timing.adjusted ? window.calibrationMs() : 0);
+  window.endShow();
+}
+BENCHMARK(BM_TransitionInWindow)
+    ->Arg(kWipeRight)->Arg(kUncoverLeft)->Arg(kCoverDown)->Arg(kDissolve)->Arg(kSplitVerticalOut)->Arg(kBlindsVertical)
+    ->Iterations(2)->Unit(benchmark::kMillisecond);
 
 const QByteArray& photoJpeg() {
   static const QByteArray bytes = [] {
