@@ -72,7 +72,6 @@ bool Startup::run() {
   if (!choice.openPath.empty()) window_->openLibraryByPath(QString::fromLocal8Bit(choice.openPath.c_str()));
 
   bool showFirst = !(command.slideShow && window_->state().libraryOpen && window_->commandEnabled(cmd::SlideShow));
-  if (!showFirst) QTimer::singleShot(0, window_.get(), [this] { window_->runCommand(cmd::SlideShow); });
   closeSplashAndShow(showFirst ? 2 : 5, showFirst);
   return true;
 }
@@ -82,7 +81,9 @@ void Startup::closeSplashAndShow(int minimumSeconds, bool showWindow) {
   int wait = elapsed < minimumSeconds ? static_cast<int>(minimumSeconds * 1000 - 1000 * elapsed) : 0;
   QTimer::singleShot(wait, window_.get(), [this, showWindow] {
     splash_->close();
-    if (!showWindow) return;
+    // The slide show queued at start-up runs once the splash has had its time; it shows the
+    // main window (or ends the program) when it ends.
+    if (!showWindow) return window_->runCommand(cmd::SlideShow);
     bool restore = settings_.readInt(kSettingsSection, "VellumineStartupLastUsedWindowSize", 0) != 0;
     int state = restore ? settings_.readInt(kSettingsSection, "VellumineStartupLastUsedWindowMaxNormal", 3) : 3;
     if (state == 3) {
