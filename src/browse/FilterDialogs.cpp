@@ -25,6 +25,21 @@ QDialogButtonBox* okCancel(QDialog* dialog) {
 
 std::string latin1(const QString& text) { return text.toLatin1().toStdString(); }
 
+// The prompt, the dialog's input and its three choices (the first one checked), one under another.
+QVBoxLayout* promptInputAndChoices(QDialog* dialog, const char* prompt, QWidget* input, const char* const (&texts)[3],
+                                   const char* const (&ids)[3], QRadioButton* (&choices)[3]) {
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addWidget(new QLabel(prompt, dialog));
+  layout->addWidget(input);
+  for (int i = 0; i < 3; ++i) {
+    choices[i] = new QRadioButton(texts[i], dialog);
+    choices[i]->setObjectName(ids[i]);
+    layout->addWidget(choices[i]);
+  }
+  choices[0]->setChecked(true);
+  return layout;
+}
+
 }  // namespace
 
 int currentLocalYear() {
@@ -93,17 +108,10 @@ ItemFilterDialog::ItemFilterDialog(const LibraryFacade& library, const ListColum
     auto* item = new QListWidgetItem(QString::fromLatin1(shown.c_str()), list_);
     item->setData(Qt::UserRole, QString::fromLatin1(stored.c_str()));
   }
-  const char* texts[] = {"Any of the items selected", "All of the items selected", "None of the items selected"};
-  const char* ids[] = {"1094", "1095", "1128"};
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Select items to filter photos:", this));
-  layout->addWidget(list_);
-  for (int i = 0; i < 3; ++i) {
-    modes_[i] = new QRadioButton(texts[i], this);
-    modes_[i]->setObjectName(ids[i]);
-    layout->addWidget(modes_[i]);
-  }
-  modes_[0]->setChecked(true);
+  auto* layout = promptInputAndChoices(
+      this, "Select items to filter photos:", list_,
+      {"Any of the items selected", "All of the items selected", "None of the items selected"}, {"1094", "1095", "1128"},
+      modes_);
   auto* buttons = okCancel(this);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -133,17 +141,9 @@ WordsFilterDialog::WordsFilterDialog(const LibraryFacade& library, const ListCol
   setWindowTitle(title(column));
   text_ = new QPlainTextEdit(this);
   text_->setObjectName("1119");
-  const char* texts[] = {"Match any of the words", "Match all of the words", "Match exact phrase"};
-  const char* ids[] = {"1094", "1095", "1096"};
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel("Enter words/phrase to filter photos:", this));
-  layout->addWidget(text_);
-  for (int i = 0; i < 3; ++i) {
-    modes_[i] = new QRadioButton(texts[i], this);
-    modes_[i]->setObjectName(ids[i]);
-    layout->addWidget(modes_[i]);
-  }
-  modes_[0]->setChecked(true);
+  auto* layout = promptInputAndChoices(this, "Enter words/phrase to filter photos:", text_,
+                                       {"Match any of the words", "Match all of the words", "Match exact phrase"},
+                                       {"1094", "1095", "1096"}, modes_);
   auto* buttons = okCancel(this);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
