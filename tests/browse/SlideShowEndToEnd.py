@@ -124,7 +124,10 @@ class SlideShowEndToEnd(unittest.TestCase):
             print("screenshot:", mid_transition)
 
             press_key(self.env["DISPLAY"], "q")
-            self.assertEqual(program.wait(timeout=20), 0)
+            status = program.wait(timeout=20)
+            log.close()
+            with open(os.path.join(self.tmp, "vellumine.log"), "rb") as f:
+                self.assertEqual(status, 0, f.read().decode(errors="replace")[-3000:])
         finally:
             if program.poll() is None:
                 program.terminate()

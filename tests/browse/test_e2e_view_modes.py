@@ -28,7 +28,7 @@ class ViewModesEndToEnd(unittest.TestCase):
         self.env.update({"XDG_CONFIG_HOME": os.path.join(self.tmp, "config"),
                          "XDG_RUNTIME_DIR": os.path.join(self.tmp, "run"), "QT_QPA_PLATFORM": "xcb"})
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
-        self.env["DISPLAY"] = ":%d" % (200 + os.getpid() % 100)
+        self.env["DISPLAY"] = ":%d" % (300 + os.getpid() % 100)
         self.xvfb = subprocess.Popen(["Xvfb", self.env["DISPLAY"], "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.assertTrue(wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0, 10))
