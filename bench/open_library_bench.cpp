@@ -13,46 +13,29 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchLibrary.h"
 #include "engine/LibraryStore.h"
 
 namespace {
 
 constexpr int kPhotos = 100000;
 
-std::string libraryPath() {
-  const char* dir = std::getenv("VLM_BENCH_DIR");
-  return std::string(dir ? dir : "/tmp") + "/vlm-bench-100k.vlm";
-}
+std::string libraryPath() { return vlmbench::libraryPath("vlm-bench-100k.vlm"); }
 
 void buildLibrary(const std::string& path) {
-  if (std::filesystem::exists(path)) return;
-  std::string partial = path + ".partial";
-  std::filesystem::remove(partial);
-  vlm::LibraryStore store;
-  store.setMessageSink([](const std::string&) {});
-  if (!store.VLM_OpenLibrary(partial, true)) {
-    std::fprintf(stderr, "%s: %s\n", partial.c_str(), store.lastError().c_str());
-    std::abort();
-  }
-  std::vector<std::uint8_t> thumbnail(4 + 300, 0x42);
-  vlm::writeU32(thumbnail.data(), 300);
-  for (int i = 0; i < kPhotos; ++i) {
-    std::string name = "IMG_" + std::to_string(100000 + i) + ".jpg";
-    vlm::DirectoryInfo* entry = store.VLM_CreateEntry(name, false);
-    bool stored = entry != nullptr;
-    if (stored) {
+  vlmbench::buildLibraryOnce(path, [](vlm::LibraryStore& store) {
+    std::vector<std::uint8_t> thumbnail(4 + 300, 0x42);
+    vlm::writeU32(thumbnail.data(), 300);
+    for (int i = 0; i < kPhotos; ++i) {
+      vlm::DirectoryInfo* entry = store.VLM_CreateEntry("IMG_" + std::to_string(100000 + i) + ".jpg", false);
+      if (!entry) vlmbench::giveUp("create", store);
       store.VLM_SetTextItem(*entry, "Original Type", "jpg", false, false);
       store.VLM_SetTextItem(*entry, "$A", "Holiday " + std::to_string(i % 97), false, false);
       store.VLM_SetTextItem(*entry, "$B", "Camera " + std::to_string(i % 13), false, false);
-      stored = store.VLM_WriteInformation(*entry) && store.VLM_PutFile(4, thumbnail, *entry, 1700000000);
+      if (!store.VLM_WriteInformation(*entry) || !store.VLM_PutFile(4, thumbnail, *entry, 1700000000))
+        vlmbench::giveUp("store", store);
     }
-    if (!stored) {
-      std::fprintf(stderr, "building %s: %s\n", partial.c_str(), store.lastError().c_str());
-      std::abort();
-    }
-  }
-  store.VLM_CloseLibrary();
-  std::filesystem::rename(partial, path);
+  });
 }
 
 void BM_OpenLibrary(benchmark::State& state) {
@@ -71,15 +54,7 @@ void BM_OpenLibrary(benchmark::State& state) {
 void BM_ReadFileOnce(benchmark::State& state) {
   std::string path = libraryPath();
   buildLibrary(path);
-  std::vector<char> buffer(1 << 20);
-  for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
+  vlmbench::readFileOnce(state, path);
 }
 
 void BM_CatToDevNull(benchmark::State& state) {

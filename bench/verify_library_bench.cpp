@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchLibrary.h"
 #include "engine/LibraryStore.h"
 
 namespace {
@@ -19,41 +20,28 @@ namespace {
 constexpr int kPhotos = 20000;
 constexpr std::uint32_t kPictureBytes = 10000;
 
-std::string libraryPath() {
-  const char* dir = std::getenv("VLM_BENCH_DIR");
-  return std::string(dir ? dir : "/tmp") + "/vlm-bench-verify-20k.vlm";
-}
-
-[[noreturn]] void giveUp(const std::string& what, const vlm::LibraryStore& store) {
-  std::fprintf(stderr, "%s: %s\n", what.c_str(), store.lastError().c_str());
-  std::abort();
-}
+std::string libraryPath() { return vlmbench::libraryPath("vlm-bench-verify-20k.vlm"); }
+using vlmbench::giveUp;
 
 void buildLibrary(const std::string& path) {
-  if (std::filesystem::exists(path)) return;
-  std::string partial = path + ".partial";
-  std::filesystem::remove(partial);
-  vlm::LibraryStore store;
-  store.setMessageSink([](const std::string&) {});
-  if (!store.VLM_OpenLibrary(partial, true)) giveUp(partial, store);
-  vlm::ColumnDefinition title;
-  title.name = "Title";
-  title.id = 'T';
-  title.displayFormat = title.inputFormat = "%1";
-  title.fieldName = "Title";
-  if (!store.VLM_AddColumn(title, true)) giveUp("column", store);
-  std::vector<std::uint8_t> picture(4 + kPictureBytes, 0x5A);
-  vlm::writeU32(picture.data(), kPictureBytes);
-  for (int i = 0; i < kPhotos; ++i) {
-    vlm::DirectoryInfo* entry = store.VLM_CreateEntry("IMG_" + std::to_string(100000 + i) + ".jpg", false);
-    if (!entry) giveUp("create", store);
-    store.VLM_SetTextItem(*entry, "Original Type", "jpg", false, false);
-    store.VLM_SetTextItem(*entry, "$T", "Holiday " + std::to_string(i % 97), false, false);
-    if (!store.VLM_WriteInformation(*entry) || !store.VLM_PutFile(3, picture, *entry, 1700000000))
-      giveUp("store", store);
-  }
-  store.VLM_CloseLibrary();
-  std::filesystem::rename(partial, path);
+  vlmbench::buildLibraryOnce(path, [](vlm::LibraryStore& store) {
+    vlm::ColumnDefinition title;
+    title.name = "Title";
+    title.id = 'T';
+    title.displayFormat = title.inputFormat = "%1";
+    title.fieldName = "Title";
+    if (!store.VLM_AddColumn(title, true)) giveUp("column", store);
+    std::vector<std::uint8_t> picture(4 + kPictureBytes, 0x5A);
+    vlm::writeU32(picture.data(), kPictureBytes);
+    for (int i = 0; i < kPhotos; ++i) {
+      vlm::DirectoryInfo* entry = store.VLM_CreateEntry("IMG_" + std::to_string(100000 + i) + ".jpg", false);
+      if (!entry) giveUp("create", store);
+      store.VLM_SetTextItem(*entry, "Original Type", "jpg", false, false);
+      store.VLM_SetTextItem(*entry, "$T", "Holiday " + std::to_string(i % 97), false, false);
+      if (!store.VLM_WriteInformation(*entry) || !store.VLM_PutFile(3, picture, *entry, 1700000000))
+        giveUp("store", store);
+    }
+  });
 }
 
 void BM_VerifyLibrary(benchmark::State& state) {
@@ -77,15 +65,7 @@ void BM_VerifyLibrary(benchmark::State& state) {
 void BM_ReadFileOnce(benchmark::State& state) {
   std::string path = libraryPath();
   buildLibrary(path);
-  std::vector<char> buffer(1 << 20);
-  for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
+  vlmbench::readFileOnce(state, path);
 }
 
 }  // namespace
