@@ -8,6 +8,8 @@ import subprocess
 import tempfile
 import time
 import unittest
+
+from x_session import XServerTest, wait_for
 import wave
 
 VELLUMINE = os.environ["VELLUMINE"]
@@ -15,16 +17,6 @@ VLMTOOL = os.environ["VLMTOOL"]
 SHOTS = os.environ.get("SCREENSHOT_DIR", tempfile.gettempdir())
 SCREEN = (1280, 800)
 COLOURS = {"red": (255, 0, 0), "lime": (0, 255, 0), "blue": (0, 0, 255), "yellow": (255, 255, 0)}
-
-
-def wait_for(predicate, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
 
 
 def press_key(display, keysym):
@@ -46,24 +38,10 @@ def nearest_colour(rgb):
     return name if sum((a - b) ** 2 for a, b in zip(ref, rgb)) < 3 * 40 ** 2 else None
 
 
-class SlideShowEndToEnd(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.mkdtemp()
-        self.env = dict(os.environ)
-        self.env.update({"XDG_CONFIG_HOME": os.path.join(self.tmp, "config"),
-                         "XDG_RUNTIME_DIR": os.path.join(self.tmp, "run"), "QT_QPA_PLATFORM": "xcb",
-                         "SDL_AUDIODRIVER": "dummy", "TMPDIR": self.tmp})
-        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
-        self.env["DISPLAY"] = ":%d" % (200 + os.getpid() % 100)
-        self.xvfb = subprocess.Popen(["Xvfb", self.env["DISPLAY"], "-screen", "0", "%dx%dx24" % SCREEN,
-                                      "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        ready = wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0, 10)
-        self.assertTrue(ready, "Xvfb did not start")
-
-    def tearDown(self):
-        self.xvfb.terminate()
-        self.xvfb.wait()
-        shutil.rmtree(self.tmp, ignore_errors=True)
+class SlideShowEndToEnd(XServerTest):
+    DISPLAY_BASE = 200
+    SCREEN = SCREEN
+    EXTRA_ENV = {"SDL_AUDIODRIVER": "dummy", "TMPDIR": "{tmp}"}
 
     def make_library(self):
         """Four photos of one colour each, as large as the screen, the second with a 2-second sound;

@@ -1,37 +1,23 @@
 """The real program in Xvfb on a small library in each of the four view modes (the library's
 "PhotoListView" option picks the mode at open), with a screenshot of each for a person to look at."""
 import os
-import shutil
 import subprocess
 import tempfile
 import time
 import unittest
+
+from x_session import XServerTest, wait_for
 
 VELLUMINE = os.environ["VELLUMINE"]
 VLMTOOL = os.environ["VLMTOOL"]
 SHOTS = os.environ.get("SCREENSHOT_DIR", tempfile.gettempdir())
 
 
-def wait_for(predicate, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        if predicate():
-            return True
-        time.sleep(0.2)
-    return False
+class ViewModesEndToEnd(XServerTest):
+    DISPLAY_BASE = 300
 
-
-class ViewModesEndToEnd(unittest.TestCase):
     def setUp(self):
-        self.tmp = tempfile.mkdtemp()
-        self.env = dict(os.environ)
-        self.env.update({"XDG_CONFIG_HOME": os.path.join(self.tmp, "config"),
-                         "XDG_RUNTIME_DIR": os.path.join(self.tmp, "run"), "QT_QPA_PLATFORM": "xcb"})
-        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
-        self.env["DISPLAY"] = ":%d" % (300 + os.getpid() % 100)
-        self.xvfb = subprocess.Popen(["Xvfb", self.env["DISPLAY"], "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.assertTrue(wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0, 10))
+        super().setUp()
         self.lib = os.path.join(self.tmp, "modes.vlm")
         subprocess.run([VLMTOOL, "create", self.lib], check=True)
         subprocess.run([VLMTOOL, "columns", "add", self.lib, "--name", "Title", "--type", "0", "--id", "A",
@@ -46,11 +32,6 @@ class ViewModesEndToEnd(unittest.TestCase):
                            check=True)
             subprocess.run([VLMTOOL, "set", self.lib, name, "Title", "Photo %d in %s" % (i + 1, colour)], check=True)
 
-    def tearDown(self):
-        self.xvfb.terminate()
-        self.xvfb.wait()
-        shutil.rmtree(self.tmp, ignore_errors=True)
-
     def test_each_view_mode_shows_the_library(self):
         for mode in range(4):
             subprocess.run([VLMTOOL, "options", "set", self.lib, "--int", "PhotoListView", str(mode)], check=True)
@@ -58,9 +39,7 @@ class ViewModesEndToEnd(unittest.TestCase):
                                        stderr=subprocess.DEVNULL)
             try:
                 title = "Vellumine - %s (Read Only)" % self.lib
-                names = lambda: subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True,
-                                               text=True).stdout
-                self.assertTrue(wait_for(lambda: title in names(), 20))
+                self.assertTrue(wait_for(lambda: title in self.window_names(), 20))
                 time.sleep(1.5)
                 shot = os.path.join(SHOTS, "view-mode-%d.png" % mode)
                 subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", shot], check=True)
