@@ -29,7 +29,7 @@
 #include "browse/SlideShowWindow.h"
 #include "image/CIDImage.h"
 #include "image/ImageFormat.h"
-#include "shell/QtImage.h"
+#include "platform/QtImage.h"
 
 using namespace vlm;
 

@@ -4,6 +4,7 @@
 #include "browse/BrowsePanes.h"
 #include "browse/SlideShowCommands.h"
 #include "platform/SettingsStore.h"
+#include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,8 @@
 // The browsing side of the main window: the photo list and grid over one model and selection,
-// the picture view, view modes, sorting, filters and the commands that reach them.
+// the picture view, and the commands that reach them. Its work is spread over files by job:
+// BrowsePanes.cpp (wiring, filling, current photo, drag), BrowseViewModes.cpp (the four view modes
+// and the split), BrowseFiltering.cpp (sorting, hiding, filters) and BrowseListColumns.cpp (column
+// widths, order and body font from the library's options).
 #pragma once
 
 #include <QItemSelectionModel>
@@ -11,10 +14,15 @@
 #include "PhotoListModel.h"
 #include "ThumbnailCache.h"
 #include "ThumbnailPainter.h"
+#include "shell/CommandIds.h"
 
 namespace vlm {
 
-class MainWindow;
+// The view mode commands, by mode: small and large thumbnails, then both with information.
+inline constexpr int kViewModeCommands[4] = {cmd::SmallThumbnails, cmd::LargeThumbnails, cmd::SmallThumbnailsInfo,
+                                             cmd::LargeThumbnailsInfo};
+
+class PaneHost;
 class PhotoList;
 class PictureView;
 class ThumbnailViewer;
@@ -22,7 +30,7 @@ class ThumbnailViewer;
 class BrowsePanes : public QObject {
   Q_OBJECT
  public:
-  explicit BrowsePanes(MainWindow& window);
+  explicit BrowsePanes(PaneHost& host);
   ~BrowsePanes() override;
 
   void fill();
@@ -52,15 +60,16 @@ class BrowsePanes : public QObject {
  private:
   void currentChanged(const QModelIndex& current);
   void setCurrentPhoto(DirectoryInfo* photo);
-  void rebuildColumnCommands();
+  void offerFilterColumns();
+  void applyListColumns();
+  void applyStartupSort();
   void applyBodyFont();
   void applySplit(int mode);
   void startDrag();
   void viewOriginalImage();
   std::vector<int> listColumnOrder() const;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
-  MainWindow& window_;
+  PaneHost& host_;
   std::unique_ptr<LibraryFacade> library_;
   PhotoListModel model_;
   QItemSelectionModel selection_;
@@ -70,12 +79,11 @@ class BrowsePanes : public QObject {
   ThumbnailViewer* grid_;
   PictureView* picture_;
   int viewMode_ = 3;
-  bool splitPending_ = true;  // the window's width is known only once it is shown
   int sortColumn_ = 0;
   std::vector<bool> descending_;
 };
 
 // Puts the browsing panes into the window; they live as long as it does.
-BrowsePanes* attachBrowsing(MainWindow& window);
+BrowsePanes* attachBrowsing(PaneHost& host);
 
 }  // namespace vlm

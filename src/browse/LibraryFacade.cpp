@@ -6,7 +6,7 @@
 #include "image/CIDImage.h"
 #include "image/LibraryOptions.h"
 #include "image/StoredPictures.h"
-#include "shell/QtImage.h"
+#include "platform/QtImage.h"
 
 namespace vlm {
 

@@ -32,14 +32,14 @@ DirectoryInfo* PhotoListModel::photoAt(int row) const {
 }
 
 PhotoListModel::Kind PhotoListModel::kindOf(int column) const {
-  if (column == 0) return Kind::Picture;
-  if (column == 1) return Kind::Sound;
-  if (column == static_cast<int>(columns_.size()) + 2) return Kind::Filename;
+  if (column == kPictureSection) return Kind::Picture;
+  if (column == kSoundSection) return Kind::Sound;
+  if (column == filenameSection()) return Kind::Filename;
   return Kind::Information;
 }
 
 const ListColumn* PhotoListModel::informationColumn(int column) const {
-  int at = column - 2;
+  int at = column - kFirstInformationSection;
   return at >= 0 && at < static_cast<int>(columns_.size()) ? &columns_[at] : nullptr;
 }
 
@@ -60,7 +60,7 @@ int PhotoListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int PhotoListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() || !library_ ? 0 : static_cast<int>(columns_.size()) + 3;
+  return parent.isValid() || !library_ ? 0 : static_cast<int>(columns_.size()) + kFixedSections;
 }
 
 QVariant PhotoListModel::data(const QModelIndex& index, int role) const {

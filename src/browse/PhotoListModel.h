@@ -15,6 +15,15 @@ class PhotoListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   enum class Kind { Picture, Sound, Information, Filename };
+  // The fixed sections around the library's information columns.
+  static constexpr int kPictureSection = 0;
+  static constexpr int kSoundSection = 1;
+  static constexpr int kFirstInformationSection = 2;
+  static constexpr int kFixedSections = 3;  // picture, sound and file name
+
+  // The section of the information column at a position, and the file name's (the last) section.
+  static int informationSection(int position) { return kFirstInformationSection + position; }
+  int filenameSection() const { return informationSection(static_cast<int>(columns_.size())); }
 
   explicit PhotoListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 

@@ -7,7 +7,7 @@
 #include "PhotoList.h"
 #include "ThumbnailViewer.h"
 #include "engine/LibraryStore.h"
-#include "shell/MainWindow.h"
+#include "shell/PaneHost.h"
 
 namespace vlm {
 
@@ -47,7 +47,7 @@ std::string SlideShowBrowseHost::captionText(int index, const SlideShowCaptionCh
 
 bool SlideShowBrowseHost::sound(int index, std::vector<std::uint8_t>& wave) {
   DirectoryInfo* photo = panes_.model().photoAt(index);
-  return photo && storedSound(window_.store(), *photo, wave);
+  return photo && storedSound(host_.store(), *photo, wave);
 }
 
 void SlideShowBrowseHost::showEnded(int shownIndex) {

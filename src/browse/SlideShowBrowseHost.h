@@ -7,11 +7,11 @@
 namespace vlm {
 
 class BrowsePanes;
-class MainWindow;
+class PaneHost;
 
 class SlideShowBrowseHost final : public SlideShowHost {
  public:
-  SlideShowBrowseHost(MainWindow& window, BrowsePanes& panes) : window_(window), panes_(panes) {}
+  SlideShowBrowseHost(PaneHost& host, BrowsePanes& panes) : host_(host), panes_(panes) {}
 
   int listedCount() const override;
   int firstSelected() const override;
@@ -21,7 +21,7 @@ class SlideShowBrowseHost final : public SlideShowHost {
   void showEnded(int shownIndex) override;
 
  private:
-  MainWindow& window_;
+  PaneHost& host_;
   BrowsePanes& panes_;
 };
 

@@ -12,17 +12,17 @@
 #include "platform/SoundPlayback.h"
 #include "platform/SoundPlayer.h"
 #include "shell/CommandIds.h"
-#include "shell/MainWindow.h"
+#include "shell/PaneHost.h"
 
 namespace vlm {
 
-SlideShowCommands::SlideShowCommands(MainWindow& window, BrowsePanes& panes)
-    : QObject(&window),
-      window_(window),
+SlideShowCommands::SlideShowCommands(PaneHost& host, BrowsePanes& panes)
+    : QObject(host.dialogParent()),
+      shell_(host),
       panes_(panes),
       player_(makeSoundPlayer()),
       file_(SoundFile::create()),
-      host_(std::make_unique<SlideShowBrowseHost>(window, panes)) {
+      host_(std::make_unique<SlideShowBrowseHost>(host, panes)) {
   warn = [](const std::string& title, const std::string& text) {
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromLocal8Bit(text.c_str()),
                     QMessageBox::Ok);
@@ -36,9 +36,9 @@ SlideShowCommands::SlideShowCommands(MainWindow& window, BrowsePanes& panes)
   };
   playback_ = std::make_unique<SoundPlayback>(*player_, file_.get(),
                                               [this](const std::string& title, const std::string& text) { warn(title, text); });
-  window_.setHandler(cmd::Play, [this] { play(); });
-  window_.setHandler(cmd::Stop, [this] { stop(); });
-  window_.setHandler(cmd::SlideShow, [this] { startShow(); });
+  shell_.setHandler(cmd::Play, [this] { play(); });
+  shell_.setHandler(cmd::Stop, [this] { stop(); });
+  shell_.setHandler(cmd::SlideShow, [this] { startShow(); });
 }
 
 SlideShowCommands::~SlideShowCommands() {
@@ -49,26 +49,26 @@ SlideShowCommands::~SlideShowCommands() {
 SlideShowWindow* SlideShowCommands::showWindow() const { return show_.data(); }
 
 SlideShowSettings& SlideShowCommands::settings() {
-  if (!settings_) settings_ = readSlideShowSettings(window_.store());
+  if (!settings_) settings_ = readSlideShowSettings(shell_.store());
   return *settings_;
 }
 
 void SlideShowCommands::play() {
-  DirectoryInfo* photo = window_.currentPhoto();
+  DirectoryInfo* photo = shell_.currentPhoto();
   std::vector<std::uint8_t> wave;
-  if (!photo || !storedSound(window_.store(), *photo, wave)) return;
+  if (!photo || !storedSound(shell_.store(), *photo, wave)) return;
   playback_->writeAndPlay(wave);
 }
 
 void SlideShowCommands::stop() {
-  if (window_.currentPhoto()) playback_->stop();
+  if (shell_.currentPhoto()) playback_->stop();
 }
 
 void SlideShowCommands::startShow() {
   if (running_) return;
   running_ = true;
   if (show_) delete show_.data();
-  QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+  QScreen* screen = shell_.windowScreen();
   QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 
   SlideShowWindow::Services services;
@@ -84,42 +84,28 @@ void SlideShowCommands::startShow() {
   show->raise();
 }
 
-void SlideShowCommands::showMainWindowAfterStart() {
-  SettingsStore& settings = window_.settings();
-  bool restore = settings.readInt(kSettingsSection, "VellumineStartupLastUsedWindowSize", 0) != 0;
-  int state = restore ? settings.readInt(kSettingsSection, "VellumineStartupLastUsedWindowMaxNormal", 3) : 3;
-  if (state != 3) {
-    window_.showNormal();
-    return;
-  }
-  // Without a window manager the maximised state alone does nothing.
-  if (QScreen* screen = QGuiApplication::primaryScreen()) window_.setGeometry(screen->availableGeometry());
-  window_.showMaximized();
-}
-
 // The show window is gone: the main window comes back (or the program ends after "/s x"), the
 // list follows the last picture shown, and the sound stops. The running flag is cleared however the
 // window went, so that a show closed by other means than a key does not block every later show.
 void SlideShowCommands::finishShow(int shownIndex) {
   running_ = false;
-  if (window_.slideShowStart()) {
-    bool endProgram = window_.endAfterShow();
-    window_.setSlideShowStart(false, false);
+  if (shell_.slideShowStart()) {
+    bool endProgram = shell_.endAfterShow();
+    shell_.setSlideShowStart(false, false);
     if (endProgram) {
-      QMetaObject::invokeMethod(&window_, "close", Qt::QueuedConnection);
-      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+      shell_.closeProgram();
     } else {
-      showMainWindowAfterStart();
+      shell_.showAsAtStartup();
     }
   }
   host_->showEnded(shownIndex);
   playback_->stop();
-  window_.activateWindow();
+  shell_.activate();
   emit showEnded(shownIndex);
 }
 
-SlideShowCommands* attachSlideShow(MainWindow& window, BrowsePanes& panes) {
-  return new SlideShowCommands(window, panes);
+SlideShowCommands* attachSlideShow(PaneHost& host, BrowsePanes& panes) {
+  return new SlideShowCommands(host, panes);
 }
 
 }  // namespace vlm

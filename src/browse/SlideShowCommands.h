@@ -16,7 +16,7 @@
 namespace vlm {
 
 class BrowsePanes;
-class MainWindow;
+class PaneHost;
 class SlideShowBrowseHost;
 class SlideShowWindow;
 class SoundFile;
@@ -26,7 +26,7 @@ class SoundPlayer;
 class SlideShowCommands : public QObject {
   Q_OBJECT
  public:
-  SlideShowCommands(MainWindow& window, BrowsePanes& panes);
+  SlideShowCommands(PaneHost& host, BrowsePanes& panes);
   ~SlideShowCommands() override;
 
   void play();
@@ -52,9 +52,8 @@ class SlideShowCommands : public QObject {
 
  private:
   void finishShow(int shownIndex);
-  void showMainWindowAfterStart();
 
-  MainWindow& window_;
+  PaneHost& shell_;
   BrowsePanes& panes_;
   std::unique_ptr<SoundPlayer> player_;
   std::unique_ptr<SoundFile> file_;
@@ -66,6 +65,6 @@ class SlideShowCommands : public QObject {
 };
 
 // Wires the commands into the window; they live as long as it does.
-SlideShowCommands* attachSlideShow(MainWindow& window, BrowsePanes& panes);
+SlideShowCommands* attachSlideShow(PaneHost& host, BrowsePanes& panes);
 
 }  // namespace vlm

@@ -182,6 +182,7 @@ void MainWindow::buildToolBar() {
   small.setPointSize(8);
   filterCombo_->setFont(small);
   toolBar_->addWidget(filterCombo_);
+  connect(filterCombo_, &QComboBox::activated, this, [this] { runCommand(cmd::FilterUsingColumn); });
   auto* gap = new QWidget(toolBar_);
   gap->setFixedWidth(12);
   toolBar_->addWidget(gap);
@@ -305,10 +306,6 @@ void MainWindow::setEmailAvailable(bool available) {
   emailAvailable_ = available;
   updateCommands();
 }
-void MainWindow::setSlideShowStart(bool start, bool endAfterShow) {
-  slideShowStart_ = start;
-  endAfterShow_ = endAfterShow;
-}
 
 void MainWindow::setStatusMessage(const QString& text) {
   messagePane_->setText(text);
@@ -320,17 +317,6 @@ void MainWindow::refreshImageCount() {
   int photos = noLibrary_ ? 0 : static_cast<int>(store_.photos().size());
   int listed = noLibrary_ ? 0 : (listedCounter_ ? listedCounter_() : photos);
   countPane_->setText(QString::asprintf(" %d of %d ", listed, photos));
-}
-
-void MainWindow::setPanes(QWidget* picture, QWidget* list, QWidget* grid) {
-  QList<int> outerSizes = outer_->sizes();
-  delete outer_->widget(0);
-  outer_->insertWidget(0, picture);
-  delete inner_->widget(1);
-  delete inner_->widget(0);
-  inner_->addWidget(list);
-  inner_->addWidget(grid);
-  outer_->setSizes(outerSizes);
 }
 
 }  // namespace vlm

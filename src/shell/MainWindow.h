@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CommandTable.h"
+#include "PaneHost.h"
 #include "engine/LibraryStore.h"
 
 class QAction;
@@ -22,22 +23,45 @@ namespace vlm {
 class SettingsStore;
 class SettingsMirror;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public PaneHost {
   Q_OBJECT
  public:
   explicit MainWindow(SettingsStore& settings, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  LibraryStore& store() { return store_; }
-  SettingsStore& settings() { return settings_; }
+  // CommandHost
+  void setHandler(int id, std::function<void()> handler) override;
+  QAction* action(int id) const override;
+  bool commandEnabled(int id) const override;
+  void runCommand(int id) override;
+  WindowState state() const override;
+  void updateCommands() override;
+  LibraryStore& store() override { return store_; }
+  SettingsStore& settings() override { return settings_; }
+  DirectoryInfo* currentPhoto() const override { return currentPhoto_; }
+  void setCurrentPhoto(DirectoryInfo* photo) override;
+  void setStatusMessage(const QString& text) override;
+  void refreshImageCount() override;
+  void report(const QString& text) override { showMessage(text); }
+  QWidget* dialogParent() override { return this; }
+  void watchLibrary(QObject* receiver, std::function<void()> opened, std::function<void()> closing) override;
 
-  // Commands: the table decides enabling; a handler makes a command usable at all.
-  void setHandler(int id, std::function<void()> handler);
-  void runCommand(int id);
-  QAction* action(int id) const;
-  bool commandEnabled(int id) const;
-  WindowState state() const;
-  void updateCommands();
+  // PaneHost
+  void setPanes(QWidget* picture, QWidget* list, QWidget* grid) override;
+  void setListedCounter(std::function<int()> counter) override { listedCounter_ = std::move(counter); }
+  void setPictureShare(int percent) override;
+  void showGridPane(bool grid) override;
+  void whenFirstShown(std::function<void()> callback) override;
+  void setFilterColumns(const std::vector<FilterColumn>& columns, std::function<void(int position)> filter) override;
+  void showPhotoContextMenu(QPoint globalPosition) override;
+  void setOwnDrag(bool on) override { ownDrag_ = on; }
+  bool slideShowStart() const override { return slideShowStart_; }
+  bool endAfterShow() const override { return endAfterShow_; }
+  void setSlideShowStart(bool start, bool endAfterShow) override;
+  QScreen* windowScreen() const override;
+  void showAsAtStartup() override;
+  void activate() override { activateWindow(); }
+  void closeProgram() override;
 
   // Library handling.
   bool openLibraryByPath(const QString& path);
@@ -48,39 +72,27 @@ class MainWindow : public QMainWindow {
   QStringList recentFiles() const;
 
   // State the other parts of the program set.
-  void setCurrentPhoto(DirectoryInfo* photo);
-  DirectoryInfo* currentPhoto() const { return currentPhoto_; }
   void setLayoutMode(bool on);
   void setEmailWindowOpen(bool open);
   void setEmailAvailable(bool available);
-  void setSlideShowStart(bool start, bool endAfterShow);
-  bool slideShowStart() const { return slideShowStart_; }
-  bool endAfterShow() const { return endAfterShow_; }
 
-  void setStatusMessage(const QString& text);
-  void refreshImageCount();
-
-  // The browsing panes take the placeholders' places in the splitters.
-  void setPanes(QWidget* picture, QWidget* list, QWidget* grid);
-  // Who counts the listed photos for " %d of %d " (all photos of the library until set).
-  void setListedCounter(std::function<int()> counter) { listedCounter_ = std::move(counter); }
-  QMenu* filterMenu() const { return filterMenu_; }
-  QMenu* editMenu() const { return editMenu_; }
-
+  // The window's own widgets, for the shell's tests.
   QSplitter* outerSplitter() const { return outer_; }
   QSplitter* innerSplitter() const { return inner_; }
   QComboBox* filterCombo() const { return filterCombo_; }
+  QMenu* filterMenu() const { return filterMenu_; }
+  QMenu* editMenu() const { return editMenu_; }
   // Menu 141: the photo list's and the grid's context menu.
   QMenu* photoContextMenu() const { return contextMenu_; }
-  // Set while a drag that started in the photo list runs, so that the window ignores it.
-  void setOwnDrag(bool on) { ownDrag_ = on; }
+
+  // The Open dialog's answer (tests answer it here; empty = Cancel).
+  std::function<QString(const QString& folder)> libraryFileChooser;
 
   // Copy: the chosen size (tests answer the dialog here), and the copy itself.
   std::function<bool(class CopyToClipboardDialog&)> copySizeChooser;
   bool copyToClipboard(DirectoryInfo& photo, QSize box);
 
   // Message boxes of the window go through here so that tests can read them.
-  // (signals below: the browsing panes follow the library through them)
   std::function<void(const QString& text)> showMessage;
 
  signals:
@@ -90,6 +102,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -102,6 +115,7 @@ class MainWindow : public QMainWindow {
   void buildContextMenu();
   void afterOpenUpdate(const QString& path);
   bool openAndFallBack(const QString& path);
+  QString chooseLibraryFile();
   void addRecentFile(const QString& path);
   void rebuildRecentMenu();
   void verifyDatabase();
@@ -110,6 +124,7 @@ class MainWindow : public QMainWindow {
   void showDatabaseProperties();
   void showAbout();
   void showHelp();
+  void clearColumnCommands();
   QMenu* addMenuOf(const QString& title, std::initializer_list<int> ids);
 
   SettingsStore& settings_;
@@ -118,6 +133,8 @@ class MainWindow : public QMainWindow {
   std::map<int, QAction*> actions_;
   std::map<int, std::function<void()>> handlers_;
   std::function<int()> listedCounter_;
+  std::function<void()> firstShown_;
+  std::function<void(int)> filterColumn_;
   QMenu* recentMenu_ = nullptr;
   QMenu* filterMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;
@@ -136,6 +153,7 @@ class MainWindow : public QMainWindow {
   bool slideShowStart_ = false;
   bool endAfterShow_ = false;
   bool ownDrag_ = false;
+  bool shownOnce_ = false;
   DirectoryInfo* currentPhoto_ = nullptr;
   QString lastFolder_;
   QString lastBaseName_;

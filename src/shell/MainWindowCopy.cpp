@@ -6,7 +6,7 @@
 
 #include "CopyToClipboardDialog.h"
 #include "MainWindow.h"
-#include "QtImage.h"
+#include "platform/QtImage.h"
 #include "image/CIDImage.h"
 #include "image/LibraryOptions.h"
 #include "image/StoredPictures.h"

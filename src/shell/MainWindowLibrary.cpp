@@ -10,6 +10,7 @@
 #include "CommandIds.h"
 #include "MainWindow.h"
 #include "StartupRules.h"
+#include "platform/FilePaths.h"
 #include "platform/SettingsStore.h"
 
 namespace vlm {
@@ -18,14 +19,17 @@ namespace {
 
 constexpr int kRecentFiles = 4;
 
-std::string latin1(const QString& text) { return text.toLatin1().toStdString(); }
-
 }  // namespace
 
+QString MainWindow::chooseLibraryFile() {
+  if (libraryFileChooser) return libraryFileChooser(lastFolder_);
+  return QFileDialog::getOpenFileName(this, "Open", lastFolder_,
+                                      "Vellumine V4 Databases (*.vlm);;Vellumine V3 Databases (*.pdb)", nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
+}
+
 void MainWindow::openCommand() {
-  QString path = QFileDialog::getOpenFileName(
-      this, "Open", lastFolder_, "Vellumine V4 Databases (*.vlm);;Vellumine V3 Databases (*.pdb)", nullptr,
-      QFileDialog::DontConfirmOverwrite);
+  QString path = chooseLibraryFile();
   if (path.isEmpty()) return;
   store_.clearLastError();
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -35,7 +39,7 @@ void MainWindow::openCommand() {
 
 bool MainWindow::openLibraryByPath(const QString& given) {
   store_.clearLastError();
-  QString path = QString::fromLatin1(unquotePath(latin1(given)).c_str());
+  QString path = pathFromBytes(unquotePath(pathBytes(given)));
   QFileInfo info(path);
   path = info.absolutePath() + '/' + info.completeBaseName() + (info.suffix().isEmpty() ? "" : "." + info.suffix());
   if (!info.exists()) {
@@ -56,7 +60,7 @@ bool MainWindow::openAndFallBack(const QString& path) {
     emit libraryClosing();
     store_.VLM_CloseLibrary();
   }
-  if (store_.VLM_OpenLibrary(latin1(path), false)) {
+  if (store_.VLM_OpenLibrary(pathBytes(path), false)) {
     afterOpenUpdate(path);
     return true;
   }
@@ -76,7 +80,7 @@ void MainWindow::afterOpenUpdate(const QString& path) {
   QFileInfo info(path);
   lastFolder_ = info.absolutePath();
   lastBaseName_ = info.completeBaseName();
-  QString title = "Vellumine - " + QString::fromLatin1(displayPath(latin1(path)).c_str());
+  QString title = "Vellumine - " + pathFromBytes(displayPath(pathBytes(path)));
   if (store_.isReadOnly()) title += " (Read Only)";
   setWindowTitle(title);
   emit libraryOpened();
@@ -90,7 +94,7 @@ QStringList MainWindow::recentFiles() const {
   QStringList files;
   for (int i = 1; i <= kRecentFiles; ++i) {
     std::string file = settings_.readString(kRecentFileSection, "File" + std::to_string(i), "");
-    if (!file.empty()) files << QString::fromLatin1(file.c_str());
+    if (!file.empty()) files << pathFromBytes(file);
   }
   return files;
 }
@@ -101,7 +105,7 @@ void MainWindow::addRecentFile(const QString& path) {
   files.prepend(path);
   while (files.size() > kRecentFiles) files.removeLast();
   for (int i = 0; i < kRecentFiles; ++i)
-    settings_.writeString(kRecentFileSection, "File" + std::to_string(i + 1), i < files.size() ? latin1(files[i]) : "");
+    settings_.writeString(kRecentFileSection, "File" + std::to_string(i + 1), i < files.size() ? pathBytes(files[i]) : "");
   settings_.flush();
   rebuildRecentMenu();
 }

@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "SplashWindow.h"
 #include "StartupRules.h"
+#include "platform/FilePaths.h"
 #include "platform/MailHandOff.h"
 #include "platform/SettingsStore.h"
 
@@ -60,7 +61,7 @@ bool Startup::run() {
       settings_.readString(kSettingsSection, "EMailServerAddress", "")));
 
   std::vector<std::string> words;
-  for (int i = 1; i < arguments_.size(); ++i) words.push_back(arguments_[i].toLocal8Bit().toStdString());
+  for (int i = 1; i < arguments_.size(); ++i) words.push_back(pathBytes(arguments_[i]));
   StartupCommand command = parseCommandLine(joinCommandLine(words));
   window_->setSlideShowStart(command.slideShow, command.endAfterShow);
 
@@ -68,8 +69,9 @@ bool Startup::run() {
   StartupChoice choice =
       chooseStartupLibrary(command.libraryPath, cleanExit_,
                            settings_.readInt(kSettingsSection, "VellumineStartupFileName", 0) != 0, recent);
-  if (!choice.message.empty()) window_->showMessage(QString::fromLocal8Bit(choice.message.c_str()));
-  if (!choice.openPath.empty()) window_->openLibraryByPath(QString::fromLocal8Bit(choice.openPath.c_str()));
+  // The message names the library path, so it is decoded as one.
+  if (!choice.message.empty()) window_->showMessage(pathFromBytes(choice.message));
+  if (!choice.openPath.empty()) window_->openLibraryByPath(pathFromBytes(choice.openPath));
 
   bool showFirst = !(command.slideShow && window_->state().libraryOpen && window_->commandEnabled(cmd::SlideShow));
   closeSplashAndShow(showFirst ? 2 : 5, showFirst);
@@ -84,15 +86,7 @@ void Startup::closeSplashAndShow(int minimumSeconds, bool showWindow) {
     // The slide show queued at start-up runs once the splash has had its time; it shows the
     // main window (or ends the program) when it ends.
     if (!showWindow) return window_->runCommand(cmd::SlideShow);
-    bool restore = settings_.readInt(kSettingsSection, "VellumineStartupLastUsedWindowSize", 0) != 0;
-    int state = restore ? settings_.readInt(kSettingsSection, "VellumineStartupLastUsedWindowMaxNormal", 3) : 3;
-    if (state == 3) {
-      // Without a window manager (a bare X server) the maximised state alone does nothing.
-      if (QScreen* screen = QGuiApplication::primaryScreen()) window_->setGeometry(screen->availableGeometry());
-      window_->showMaximized();
-    }
-    else
-      window_->showNormal();
+    window_->showAsAtStartup();
   });
 }
 

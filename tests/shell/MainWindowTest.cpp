@@ -255,3 +255,56 @@ TEST_F(WindowFixture, CopyPutsTheFittedDisplayPictureOnTheClipboardInBothForms) 
 }
 
 }  // namespace
+
+namespace {
+
+// File names are bytes (UTF-8 here): a name with a Latin-1 letter and one outside Latin-1 open from
+// the Open dialog, the recent-file list and the command line, and keep their bytes in the settings.
+TEST_F(WindowFixture, NonAsciiLibraryPathsOpenFromEveryEntry) {
+  for (const char* name : {"caf\xc3\xa9.vlm", "\xe5\x86\x99\xe7\x9c\x9f \xd1\x84\xd0\xbe\xd1\x82\xd0\xbe.vlm"}) {
+    SCOPED_TRACE(name);
+    std::string path = makeLibrary(name, 2);
+    std::string other = makeLibrary("other-" + std::to_string(window->recentFiles().size()) + ".vlm", 1);
+    QString shown = QString::fromUtf8(path.c_str());
+
+    window->libraryFileChooser = [&](const QString&) { return shown; };
+    window->runCommand(cmd::Open);
+    ASSERT_TRUE(window->state().libraryOpen) << (messages.empty() ? "" : messages.back().toStdString());
+    EXPECT_EQ(window->store().path(), path);
+    EXPECT_TRUE(window->windowTitle().endsWith(QString::fromUtf8(name) + " (Read Only)")) << window->windowTitle().toStdString();
+    EXPECT_EQ(settings.readString(kRecentFileSection, "File1", ""), path);
+
+    ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString(other)));
+    EXPECT_EQ(window->recentFiles().value(1), shown);
+    QAction* recent = window->findChild<QAction*>(QString::number(cmd::RecentFile + 1));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), "&2 " + shown);
+    recent->trigger();
+    EXPECT_EQ(window->store().path(), path);
+    EXPECT_EQ(count(), " 2 of 2 ");
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST(StartupCommandLine, NonAsciiLibraryPathOpens) {
+  char pattern[] = "/tmp/vlm-start-XXXXXX";
+  std::string dir = mkdtemp(pattern);
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  std::string path = dir + "/\xd0\xb0\xd0\xbb\xd1\x8c\xd0\xb1\xd0\xbe\xd0\xbc \xc3\xa9t\xc3\xa9.vlm";
+  {
+    LibraryStore store;
+    ASSERT_TRUE(store.VLM_OpenLibrary(path, true));
+  }
+  MemorySettingsStore settings;
+  Startup startup(settings, {"vellumine", QString::fromUtf8(path.c_str())});
+  std::vector<QString> shown;
+  startup.showMessage = [&](const QString& text) { shown.push_back(text); };
+  ASSERT_TRUE(startup.run());
+  EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+  EXPECT_TRUE(startup.mainWindow()->state().libraryOpen);
+  EXPECT_EQ(startup.mainWindow()->store().path(), path);
+  startup.finish();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
