@@ -1,5 +1,6 @@
-"""The real program in a real X server (Xvfb): it opens a library from its command line, shows the
-title the window rules give, and leaves a screenshot for a person to look at."""
+"""The real program in a real X server (Xvfb): it opens a library from its command line (a path with
+a Latin-1 letter and letters outside Latin-1), shows the title the window rules give, and leaves a
+screenshot for a person to look at, checked for the panes it must show."""
 import os
 import subprocess
 import tempfile
@@ -17,10 +18,12 @@ class MainWindowEndToEnd(XServerTest):
     DISPLAY_BASE = 90
 
     def test_opens_the_library_named_on_the_command_line(self):
-        lib = os.path.join(self.tmp, "demo.vlm")
+        lib = os.path.join(self.tmp, "d\u00e9mo \u0444\u043e\u0442\u043e.vlm")
+        thumb = os.path.join(self.tmp, "red.jpg")
+        subprocess.run(["convert", "-size", "150x100", "xc:#ff0000", "-quality", "95", thumb], check=True)
         subprocess.run([VLMTOOL, "create", lib], check=True)
         for i in range(3):
-            subprocess.run([VLMTOOL, "add", lib, "--name", "photo%d.jpg" % i], check=True)
+            subprocess.run([VLMTOOL, "add", lib, "--name", "photo%d.jpg" % i, "--thumbnail", thumb], check=True)
         program = subprocess.Popen([VELLUMINE, lib], env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
             title = "Vellumine - %s (Read Only)" % lib
@@ -28,8 +31,14 @@ class MainWindowEndToEnd(XServerTest):
             time.sleep(1.0)
             shot = os.path.join(SHOTS, "main-window.png")
             subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", shot], check=True)
-            self.assertGreater(os.path.getsize(shot), 1000)
             print("screenshot:", shot)
+            # The picture pane's navy ground covers a good part of the screen, and the photos' red
+            # thumbnails are drawn in the list: a blank, black or half-drawn screen fails.
+            histogram = subprocess.run(["convert", shot, "-format", "%c", "histogram:info:-"],
+                                       capture_output=True, text=True, check=True).stdout.upper()
+            navy = [int(line.split(":")[0]) for line in histogram.splitlines() if "#000040" in line]
+            self.assertTrue(navy and navy[0] > 1280 * 800 // 5, histogram[:2000])
+            self.assertRegex(histogram, r"#F[C-F]0[0-4]0[0-4]")
         finally:
             program.terminate()
             program.wait(timeout=10)
