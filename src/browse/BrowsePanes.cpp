@@ -66,6 +66,7 @@ BrowsePanes::BrowsePanes(PaneHost& host)
   auto* modes = new QActionGroup(this);
   for (int mode = 0; mode < 4; ++mode) {
     QAction* action = host_.action(kViewModeCommands[mode]);
+    Q_ASSERT(action);
     action->setCheckable(true);
     modes->addAction(action);
     host_.setHandler(kViewModeCommands[mode], [this, mode] { setViewMode(mode, true); });

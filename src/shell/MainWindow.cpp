@@ -256,6 +256,9 @@ QAction* MainWindow::action(int id) const {
 }
 
 void MainWindow::setHandler(int id, std::function<void()> handler) {
+  // A handler for an id outside the table could never be enabled: a wiring mistake.
+  Q_ASSERT_X(findCommand(id) != nullptr, "MainWindow::setHandler", "command id outside the table");
+  Q_ASSERT(handler);
   handlers_[id] = std::move(handler);
   updateCommands();
 }
