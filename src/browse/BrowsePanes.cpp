@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 
 #include "DragBlock.h"
 #include "OriginalImageWindow.h"
@@ -17,6 +18,7 @@
 #include "engine/LibraryStore.h"
 #include "shell/CommandIds.h"
 #include "shell/PaneHost.h"
+#include "shell/WindowPlacement.h"
 
 namespace vlm {
 
@@ -163,6 +165,7 @@ void BrowsePanes::viewOriginalImage() {
   auto* window = new OriginalImageWindow(best, QString::fromLatin1(photo->name.c_str()),
                                          library_->intOption("ResizeOriginalImage", 0) != 0);
   window->show();
+  QTimer::singleShot(0, window, [window] { keepFrameOnScreen(*window); });
 }
 
 BrowsePanes* attachBrowsing(PaneHost& host) { return new BrowsePanes(host); }

@@ -53,6 +53,8 @@ class BrowsePanes : public QObject {
   ThumbnailCache& thumbnailCache() { return cache_; }
   int sortColumn() const { return sortColumn_; }
   std::vector<DirectoryInfo*> selectedPhotos() const;
+  // Gives the keyboard focus to the list or the grid, whichever the view mode shows.
+  void focusListedPhotos();
 
   // Where message boxes go (tests read them).
   std::function<void(const QString&)> showMessage;

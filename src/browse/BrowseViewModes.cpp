@@ -58,4 +58,11 @@ void BrowsePanes::setViewMode(int mode, bool /*saveFirst: nothing is written to 
   QApplication::restoreOverrideCursor();
 }
 
+void BrowsePanes::focusListedPhotos() {
+  if (viewMode_ <= 1)
+    grid_->setFocus(Qt::OtherFocusReason);
+  else
+    list_->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace vlm

@@ -1,6 +1,8 @@
 #include "OriginalImageWindow.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include "ThumbnailCache.h"
 
@@ -10,7 +12,11 @@ OriginalImageWindow::OriginalImageWindow(const QImage& picture, const QString& f
     : QWidget(nullptr, Qt::Window), picture_(picture), fileName_(fileName), smooth_(smooth) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("OriginalImage");
-  setGeometry(0, 0, 500, 400);
+  // 500 x 400 inside, its frame (title bar included) at the top left of the usable screen: move()
+  // places the frame, where setGeometry() would place the inside and push the title bar off screen.
+  resize(500, 400);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  move(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
 }
 
 void OriginalImageWindow::paintEvent(QPaintEvent*) {

@@ -115,4 +115,13 @@ void PhotoList::mouseDoubleClickEvent(QMouseEvent*) { emit readOnlyEditRequested
 
 void PhotoList::contextMenuEvent(QContextMenuEvent* event) { emit contextMenuAt(event->globalPos()); }
 
+QModelIndex PhotoList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  int rows = model()->rowCount();
+  if (rows > 0 && (action == MoveHome || action == MoveEnd)) {
+    int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    return model()->index(action == MoveHome ? 0 : rows - 1, column);
+  }
+  return QTableView::moveCursor(action, modifiers);
+}
+
 }  // namespace vlm

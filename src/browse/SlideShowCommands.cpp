@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 #include "BrowsePanes.h"
 #include "SlideShowBrowseHost.h"
@@ -101,6 +102,8 @@ void SlideShowCommands::finishShow(int shownIndex) {
   host_->showEnded(shownIndex);
   playback_->stop();
   shell_.activate();
+  // Once the main window is active again, so that arrow keys reach the list without a click.
+  QTimer::singleShot(0, this, [this] { panes_.focusListedPhotos(); });
   emit showEnded(shownIndex);
 }
 

@@ -62,6 +62,8 @@ void ThumbnailViewer::refresh() {
   for (int row = 0; row < model_.rowCount(); ++row)
     if (selectionModel_.isRowSelected(row, {}) || (current.isValid() && current.row() == row)) selection_.push_back(row);
   if (model_.rowCount() > 0 && !current.isValid() && selection_.empty()) verticalScrollBar()->setValue(0);
+  // The current photo stays in view across a change of mode or cell size.
+  if (current.isValid()) scrollIntoView(current.row());
   setFocus();
   viewport()->update();
 }
@@ -113,8 +115,12 @@ void ThumbnailViewer::select(int row, bool on) {
 
 void ThumbnailViewer::focus(int row) {
   selectionModel_.setCurrentIndex(model_.index(row, 0), QItemSelectionModel::NoUpdate);
-  // Scroll the focused cell fully into view.
-  int top = (row / layout_.columns) * layout_.cellHeight;
+  scrollIntoView(row);
+}
+
+// Scrolls the cell fully into view.
+void ThumbnailViewer::scrollIntoView(int row) {
+  int top = (row / std::max(1, layout_.columns)) * layout_.cellHeight;
   int offset = verticalScrollBar()->value();
   if (top < offset)
     verticalScrollBar()->setValue(top);

@@ -46,6 +46,7 @@ class ThumbnailViewer : public QAbstractScrollArea {
   void relayout();
   void select(int row, bool on);
   void focus(int row);
+  void scrollIntoView(int row);
   int focusedSelected() const;
 
   PhotoListModel& model_;

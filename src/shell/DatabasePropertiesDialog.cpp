@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,21 +34,32 @@ DatabasePropertiesDialog::DatabasePropertiesDialog(const LibraryStore& store, QW
                            "Locations (City, State)", "Locations (City, Country)", "Groups",
                            "Generic single item selection", "Generic two field selection"})
     templates->addItem(name);
+  // Each list with its own buttons beneath it: the existing columns' properties and delete on the
+  // left, adding a column of the selected type on the right.
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel("Existing Column Names (Column Type)", this), 0, 0);
   layout->addWidget(existing, 1, 0);
   layout->addWidget(new QLabel("Select Column Type To Add", this), 0, 1);
   layout->addWidget(templates, 1, 1);
-  int column = 0;
-  for (const char* text : {"Column properties", "Column Delete", "Add selected column"}) {
-    auto* button = new QPushButton(text, this);
-    button->setEnabled(false);  // the dialog changes nothing
-    layout->addWidget(button, 2, column++ % 2, 1, 1);
-  }
+  auto button = [this](const char* text) {
+    auto* made = new QPushButton(text, this);
+    made->setObjectName(text);
+    made->setEnabled(false);  // the dialog changes nothing
+    return made;
+  };
+  auto* existingButtons = new QHBoxLayout;
+  existingButtons->addWidget(button("Column properties"));
+  existingButtons->addWidget(button("Column Delete"));
+  existingButtons->addStretch();
+  layout->addLayout(existingButtons, 2, 0);
+  auto* addButtons = new QHBoxLayout;
+  addButtons->addWidget(button("Add selected column"));
+  addButtons->addStretch();
+  layout->addLayout(addButtons, 2, 1);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(box, 4, 0, 1, 2);
+  layout->addWidget(box, 3, 0, 1, 2);
 }
 
 }  // namespace vlm

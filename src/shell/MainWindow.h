@@ -23,6 +23,9 @@ namespace vlm {
 class SettingsStore;
 class SettingsMirror;
 
+// Our own setting beside the start-up ones: the restored window's placement, "x,y,width,height".
+inline constexpr const char* kNormalPlacementSetting = "VellumineStartupLastUsedWindowNormalPlacement";
+
 class MainWindow : public QMainWindow, public PaneHost {
   Q_OBJECT
  public:
@@ -67,7 +70,7 @@ class MainWindow : public QMainWindow, public PaneHost {
   bool openLibraryByPath(const QString& path);
   void openCommand();
   QString lastFolder() const { return lastFolder_; }
-  // Why the last open failed (the engine's text); the window shows no message of its own.
+  // Why the last open failed (the engine's text, also shown in a message box).
   QString openFailure() const { return openFailure_; }
   QStringList recentFiles() const;
 

@@ -10,6 +10,7 @@
 #include "CommandIds.h"
 #include "MainWindow.h"
 #include "StartupRules.h"
+#include "WindowPlacement.h"
 #include "platform/FilePaths.h"
 #include "platform/SettingsStore.h"
 
@@ -64,7 +65,8 @@ bool MainWindow::openAndFallBack(const QString& path) {
     afterOpenUpdate(path);
     return true;
   }
-  // No message of its own: the reason stays readable after the fall-back.
+  // The engine's reason is shown once the previous library (if any) is back, so the box stands
+  // over the window the user will be left with.
   openFailure_ = QString::fromLatin1(store_.lastError().c_str());
   noLibrary_ = true;
   if (!previous.empty()) noLibrary_ = !store_.VLM_OpenLibrary(previous, false);
@@ -72,6 +74,7 @@ bool MainWindow::openAndFallBack(const QString& path) {
   refreshImageCount();
   setStatusMessage("");
   updateCommands();
+  showMessage(openFailure_.isEmpty() ? QStringLiteral("Unable to open library") : openFailure_);
   return false;
 }
 
@@ -124,8 +127,11 @@ void MainWindow::rebuildRecentMenu() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  settings_.writeInt(kSettingsSection, "VellumineStartupLastUsedWindowMaxNormal",
-                     (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ? 3 : 1);
+  bool maximised = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+  settings_.writeInt(kSettingsSection, "VellumineStartupLastUsedWindowMaxNormal", maximised ? 3 : 1);
+  // The restored window's frame position and inner size, for the next start in the normal state.
+  if (!maximised && isVisible())
+    settings_.writeString(kSettingsSection, kNormalPlacementSetting, placementText(QRect(pos(), size())));
   // Closing the store waits for its background readers.
   if (store_.isOpen()) {
     emit libraryClosing();

@@ -11,6 +11,7 @@
 
 #include "CommandIds.h"
 #include "MainWindow.h"
+#include "WindowPlacement.h"
 #include "platform/SettingsStore.h"
 
 namespace vlm {
@@ -110,7 +111,20 @@ void MainWindow::showAsAtStartup() {
   bool restore = settings_.readInt(kSettingsSection, "VellumineStartupLastUsedWindowSize", 0) != 0;
   int state = restore ? settings_.readInt(kSettingsSection, "VellumineStartupLastUsedWindowMaxNormal", 3) : 3;
   if (state != 3) {
+    // The last normal placement, or two thirds of the usable screen in its middle; the frame is
+    // placed (move), and kept on the screen once the window manager has added it.
+    QRect usable = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                    : QRect(0, 0, 1024, 768);
+    QRect placement = placementFromText(settings_.readString(kSettingsSection, kNormalPlacementSetting, ""));
+    if (placement.isEmpty()) {
+      QSize size = usable.size() * 2 / 3;
+      placement = QRect(usable.center() - QPoint(size.width() / 2, size.height() / 2), size);
+    }
+    placement = keptInside(placement, usable);
+    resize(placement.size());
+    move(placement.topLeft());
     showNormal();
+    QTimer::singleShot(0, this, [this] { keepFrameOnScreen(*this); });
     return;
   }
   // Without a window manager (a bare X server) the maximised state alone does nothing.

@@ -7,7 +7,9 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -298,6 +300,37 @@ TEST_F(Browse, BodyFontThatIsNotInstalledIsReplacedByTheListFont) {
   EXPECT_NE(face, "NoSuchFontFaceHere");
   EXPECT_EQ(QString::fromStdString(face), QFontInfo(browse.panes->list().font()).family());
   EXPECT_NE(stored[0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Home and End move to the first and last photo in the list (the grid does the same); a thumbnail
+// mode scrolls the current photo into view.
+TEST_F(Browse, HomeEndAndModeChangesKeepTheCurrentPhotoInReach) {
+  std::vector<PhotoSpec> many;
+  for (int i = 0; i < 40; ++i) many.push_back({"p" + std::to_string(100 + i) + ".jpg", "Place " + std::to_string(i)});
+  ASSERT_TRUE(browse.open(makeBrowseLibrary(dir, many)));
+  browse.window->resize(900, 500);
+  browse.window->show();
+  QApplication::processEvents();
+  browse.window->runCommand(cmd::LargeThumbnailsInfo);
+  PhotoList& list = browse.panes->list();
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_End);
+  EXPECT_EQ(browse.panes->selection().currentIndex().row(), 39);
+  EXPECT_EQ(list.horizontalScrollBar()->value(), 0) << "End must not scroll sideways";
+  QTest::keyClick(&list, Qt::Key_Home);
+  EXPECT_EQ(browse.panes->selection().currentIndex().row(), 0);
+  QTest::keyClick(&list, Qt::Key_End);
+
+  browse.window->runCommand(cmd::SmallThumbnails);
+  QApplication::processEvents();
+  ThumbnailViewer& grid = browse.panes->grid();
+  EXPECT_EQ(browse.panes->selection().currentIndex().row(), 39);
+  EXPECT_GT(grid.verticalScrollBar()->value(), 0) << "the last photo is off the first screen";
+  EXPECT_EQ(grid.verticalScrollBar()->value(), grid.verticalScrollBar()->maximum());
 }
 
 }  // namespace

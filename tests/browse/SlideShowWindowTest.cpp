@@ -332,6 +332,9 @@ TEST_F(SlideShowTest, StartedFromTheCommandLineShowsTheMainWindowAtTheEnd) {
   ASSERT_TRUE(waitFor([&] { return show.isNull(); }));
   EXPECT_TRUE(browse->window->isVisible());
   EXPECT_FALSE(browse->window->slideShowStart()) << "a later show leaves the window alone";
+  // The keyboard goes back to the list, so arrow keys work without a click.
+  EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == &browse->panes->list(); }))
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
 }
 
 struct SoundCase {

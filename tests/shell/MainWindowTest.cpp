@@ -84,16 +84,24 @@ TEST_F(WindowFixture, OpeningSetsTitleCountRecentFilesAndEnabling) {
   EXPECT_FALSE(window->findChild<QAction*>("32822")->isEnabled());
 }
 
-TEST_F(WindowFixture, FailedOpenKeepsThePreviousLibraryAndSaysNothing) {
+TEST_F(WindowFixture, FailedOpenShowsTheEngineTextAndKeepsThePreviousLibrary) {
   std::string good = makeLibrary("good.vlm", 2);
   std::string bad = dir + "/bad.vlm";
   FILE* f = fopen(bad.c_str(), "w");
   fputs("not a library", f);
   fclose(f);
+  // From File > Open with no library open: the reason is shown and the window stays empty.
+  window->libraryFileChooser = [&](const QString&) { return QString::fromStdString(bad); };
+  window->runCommand(cmd::Open);
+  EXPECT_EQ(messages, std::vector<QString>{"File is not a valid Vellumine Library"});
+  EXPECT_FALSE(window->state().libraryOpen);
+  messages.clear();
+
   ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString(good)));
   QString title = window->windowTitle();
   EXPECT_FALSE(window->openLibraryByPath(QString::fromStdString(bad)));
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(messages, std::vector<QString>{"File is not a valid Vellumine Library"});
+  messages.clear();
   EXPECT_EQ(window->openFailure(), "File is not a valid Vellumine Library");
   EXPECT_EQ(window->windowTitle(), title);
   EXPECT_TRUE(window->state().libraryOpen);
