@@ -1,4 +1,5 @@
 #include "FilterDialogs.h"
+#include "shell/FixedSizeDialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -74,6 +75,7 @@ DateRangeFilterDialog::DateRangeFilterDialog(const LibraryFacade& library, const
     if (apply(from_->text(), to_->text())) accept();
   });
   layout->addWidget(buttons);
+  makeFixedSize(*this);
 }
 
 QString DateRangeFilterDialog::messageLine() const { return message_->text(); }
@@ -125,6 +127,7 @@ ItemFilterDialog::ItemFilterDialog(const LibraryFacade& library, const ListColum
     accept();
   });
   layout->addWidget(buttons);
+  makeFixedSize(*this);
 }
 
 void ItemFilterDialog::apply(const std::vector<std::string>& chosen, Mode mode) {
@@ -152,6 +155,7 @@ WordsFilterDialog::WordsFilterDialog(const LibraryFacade& library, const ListCol
     accept();
   });
   layout->addWidget(buttons);
+  makeFixedSize(*this);
 }
 
 void WordsFilterDialog::apply(const QString& text, Mode mode) {

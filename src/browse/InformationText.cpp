@@ -27,12 +27,14 @@ std::string buildInformationText(const LibraryFacade& library, const DirectoryIn
   return library.informationText(photo, codes, fileNames, columnNames, separator, columnOrder);
 }
 
-int measureInformationText(const QString& text, int width) {
+int measureInformationText(const QString& text, int width, const QFont& font) {
   if (text.isEmpty()) return 0;
-  QFontMetrics metrics(QApplication::font());
+  // Measured with the font it is drawn in; the four rule lines above it and a line's descent
+  // below it keep the last line whole.
+  QFontMetrics metrics(font);
   QRect laidOut = metrics.boundingRect(QRect(0, 0, std::max(1, width), 100000),
                                        Qt::AlignHCenter | Qt::TextWordWrap, text);
-  return laidOut.height() + 4;
+  return laidOut.height() + 4 + metrics.descent();
 }
 
 }  // namespace vlm

@@ -2,6 +2,8 @@
 // table, the output codes chosen in the options, and the measured height of the text.
 #pragma once
 
+#include <QFont>
+
 #include <QString>
 #include <string>
 #include <vector>
@@ -23,8 +25,8 @@ std::string buildInformationText(const LibraryFacade& library, const DirectoryIn
                                  const std::vector<int>& codes, const std::string& separator, bool fileNames,
                                  bool columnNames, const std::vector<int>* columnOrder);
 
-// Laid out centred with word breaks in a box of that width with the default font: height + 4;
-// 0 for an empty text.
-int measureInformationText(const QString& text, int width);
+// Laid out centred with word breaks in a box of that width in the font it is drawn in: its height,
+// the 4 rule lines above it and one descent below; 0 for an empty text.
+int measureInformationText(const QString& text, int width, const QFont& font);
 
 }  // namespace vlm

@@ -52,7 +52,7 @@ void PictureView::showPhoto(DirectoryInfo* photo) {
                                             lib.intOption("Options_PV_ColumnNames", 0) != 0,
                                             order.empty() ? nullptr : &order);
     information_ = QString::fromLatin1(text.c_str());
-    informationHeight_ = measureInformationText(information_, viewport()->width());
+    informationHeight_ = measureInformationText(information_, viewport()->width(), viewport()->font());
   }
   QSize box(viewport()->width(), viewport()->height() - informationHeight_);
   if (!fit_) {

@@ -1,4 +1,5 @@
 #include "AboutDialog.h"
+#include "FixedSizeDialog.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -36,6 +37,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(buttons);
+  makeFixedSize(*this);
 }
 
 }  // namespace vlm

@@ -1,7 +1,9 @@
 #include "CopyToClipboardDialog.h"
+#include "FixedSizeDialog.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -28,20 +30,32 @@ CopyToClipboardDialog::CopyToClipboardDialog(QWidget* parent) : QDialog(parent) 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel("Select best fit size of image\n to copy to clipboard:", this));
   auto* group = new QGroupBox("Sizes:", this);
-  auto* sizes = new QVBoxLayout(group);
+  // The labels were padded with spaces to line up in their original font; here the name and the
+  // size stand in two columns, and the whole label remains each button's accessible name.
+  auto* sizes = new QGridLayout(group);
   auto* buttons = new QButtonGroup(this);
   buttons->setObjectName("sizes");
   for (int i = 0; i < 5; ++i) {
-    auto* button = new QRadioButton(kSizes[i].label, group);
+    QString label = QString::fromLatin1(kSizes[i].label);
+    int open = label.indexOf('(');
+    auto* button = new QRadioButton(label.left(open).trimmed(), group);
+    button->setAccessibleName(label);
+    auto* size = new QLabel(label.mid(open), group);
+    size->setBuddy(button);
     buttons->addButton(button, i);
-    sizes->addWidget(button);
+    sizes->addWidget(button, i, 0);
+    sizes->addWidget(size, i, 1);
   }
+  sizes->setColumnStretch(2, 1);
   buttons->button(0)->setChecked(true);
   layout->addWidget(group);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(box);
+  // Wide enough for the whole title in the frame.
+  group->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 140);
+  makeFixedSize(*this);
 }
 
 QSize CopyToClipboardDialog::chosenSize() const {

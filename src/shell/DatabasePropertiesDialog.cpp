@@ -1,4 +1,5 @@
 #include "DatabasePropertiesDialog.h"
+#include "FixedSizeDialog.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -60,6 +61,7 @@ DatabasePropertiesDialog::DatabasePropertiesDialog(const LibraryStore& store, QW
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(box, 3, 0, 1, 2);
+  makeFixedSize(*this);
 }
 
 }  // namespace vlm

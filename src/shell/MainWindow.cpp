@@ -54,8 +54,11 @@ MainWindow::MainWindow(SettingsStore& settings, QWidget* parent)
   setObjectName("128");
   setWindowTitle("Vellumine");
   setMinimumSize(350, 350);
-  showMessage = [this](const QString& text) { QMessageBox::information(this, "Vellumine", text); };
-  store_.setMessageSink([this](const std::string& text) { showMessage(QString::fromLatin1(text.c_str())); });
+  // While the window is hidden (start-up, a slide show) a box has no owner, so it stands in the
+  // middle of the screen rather than over an invisible window.
+  showMessage = [this](const QString& text) { QMessageBox::information(isVisible() ? this : nullptr, "Vellumine", text); };
+  showWarning = [this](const QString& text) { QMessageBox::warning(isVisible() ? this : nullptr, "Vellumine", text); };
+  store_.setMessageSink([this](const std::string& text) { showWarning(QString::fromLatin1(text.c_str())); });
   buildActions();
   buildMenus();
   buildToolBar();

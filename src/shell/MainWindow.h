@@ -95,8 +95,10 @@ class MainWindow : public QMainWindow, public PaneHost {
   std::function<bool(class CopyToClipboardDialog&)> copySizeChooser;
   bool copyToClipboard(DirectoryInfo& photo, QSize box);
 
-  // Message boxes of the window go through here so that tests can read them.
+  // Message boxes of the window go through here so that tests can read them: information, and the
+  // warnings of the engine (a failed verification, a damaged file).
   std::function<void(const QString& text)> showMessage;
+  std::function<void(const QString& text)> showWarning;
 
  signals:
   // A library was opened (the store holds it) or is about to be closed.

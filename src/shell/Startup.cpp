@@ -53,7 +53,10 @@ bool Startup::run() {
   }
 
   window_ = std::make_unique<MainWindow>(settings_);
-  if (showMessage) window_->showMessage = showMessage;
+  if (showMessage) {
+    window_->showMessage = showMessage;
+    window_->showWarning = showMessage;
+  }
   if (furnishWindow) furnishWindow(*window_);
   window_->setEmailAvailable(emailAvailable(
       mailHandOffAvailable(), settings_.readInt(kSettingsSection, "EMail Primary Option", 0),

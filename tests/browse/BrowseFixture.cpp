@@ -84,6 +84,7 @@ std::string makeBrowseLibrary(const std::string& dir, const std::vector<PhotoSpe
 BrowseWindow::BrowseWindow() {
   window = std::make_unique<MainWindow>(settings);
   window->showMessage = [this](const QString& text) { messages.push_back(text); };
+  window->showWarning = [this](const QString& text) { messages.push_back("warning: " + text); };
   panes = attachBrowsing(*window);
   panes->showMessage = [this](const QString& text) { messages.push_back(text); };
   window->resize(1200, 800);

@@ -35,6 +35,7 @@ struct WindowFixture : ::testing::Test {
     dir = mkdtemp(pattern);
     window = std::make_unique<MainWindow>(settings);
     window->showMessage = [this](const QString& text) { messages.push_back(text); };
+    window->showWarning = [this](const QString& text) { messages.push_back("warning: " + text); };
   }
   void TearDown() override {
     window.reset();
@@ -189,7 +190,8 @@ TEST_F(WindowFixture, VerifyDatabaseReportsSuccessOrTheFailureBox) {
   ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString(path)));
   window->runCommand(cmd::VerifyDatabase);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith("Database verification failed.\n")) << messages[0].toStdString();
+  // A failure is a warning, not an information box.
+  EXPECT_TRUE(messages[0].startsWith("warning: Database verification failed.\n")) << messages[0].toStdString();
   EXPECT_TRUE(messages[0].contains("Error Message = Mismatch between actual(0) and allocated array(1) for block 3"))
       << messages[0].toStdString();
 }
