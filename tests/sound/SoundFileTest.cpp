@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/SoundFile.h"
+#include "sound/SoundFile.h"
 
 using namespace vlm;
 namespace fs = std::filesystem;
