@@ -13,6 +13,7 @@
 #include "MailPrompts.h"
 #include "MessageBodies.h"
 #include "MessageHeaders.h"
+#include "SmtpSessionContext.h"
 
 namespace vlm {
 
@@ -58,10 +59,11 @@ class MailSendHost {
   }
 };
 
-class MailSender {
+// It is the SMTP session's context while the dialogue runs.
+class MailSender : private SmtpSessionContext {
  public:
   MailSender(MailSendRequest request, MailSendSettings settings, MailSendHost& host);
-  ~MailSender();
+  ~MailSender() override;
   MailSender(const MailSender&) = delete;
   MailSender& operator=(const MailSender&) = delete;
 
@@ -72,7 +74,7 @@ class MailSender {
   bool wasCancelled() const { return cancelled_; }
 
   // The message as built (also after a failed send), and the envelope addresses.
-  const std::string& message() const { return message_; }
+  const std::string& message() const override { return message_; }
   const std::vector<std::string>& addressList() const { return addressList_; }
 
   // Builds the message without sending it (the tool's --print). Code 0, or the cancel of the
@@ -80,8 +82,13 @@ class MailSender {
   SendResult buildOnly();
 
  private:
-  friend class SmtpSession;
-  bool cancelRequested();
+  // The session's context.
+  void log(const std::string& line) override;
+  void showStatus(const std::string& text, StatusAdvance advance) override;
+  bool cancelRequested() override;
+  const SmtpEnvelope& envelope() const override { return envelope_; }
+  bool logon(MailLogon& logon) override;
+
   void setStatus(const std::string& text);
   SendResult buildMessage();
   SendResult connectAndSend();
@@ -92,6 +99,7 @@ class MailSender {
   MailPrompts prompts_;
   std::string message_;
   std::vector<std::string> addressList_;
+  SmtpEnvelope envelope_;
   MimeBoundarySet boundaries_;
   std::vector<InlinePicture*> orderedPictures_;
   int step_ = 0;
