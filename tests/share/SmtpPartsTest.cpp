@@ -183,7 +183,7 @@ TEST(MailErrors, TableTextsAndTheFailureBox) {
                                     "server error response\nMessage content=" +
                                         shown + "\nSend operation aborted");
   }
-  EXPECT_EQ(formatMailFailure({10067, "quitting", ""}),
+  EXPECT_EQ(formatMailFailure({kMailProcessLimit, "quitting", ""}),
             "An error occurred during quitting.\nError Description=\nMessage content=\nSend operation aborted");
 }
 

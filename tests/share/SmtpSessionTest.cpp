@@ -63,7 +63,9 @@ TEST(SmtpSession, EnvelopeMessageLogonAndStatusesComeFromTheContext) {
   StandInContext context;
   // The envelope need not match the message's header lines: the session sends what it is given.
   context.givenEnvelope = {"bounce@here.org", {"a@there.org", "b@there.org"}};
-  context.givenMessage = "Subject: stand-in\r\n\r\n" + std::string(1100, 'y') + "\r\n.leading dot\r\n";
+  context.givenMessage = "Subject: stand-in\r\n\r\n";
+  for (int line = 0; line < 16; ++line) context.givenMessage += std::string(70, 'y') + "\r\n";
+  context.givenMessage += ".leading dot\r\n";
   context.logonAnswer = MailLogon{"joe", "pw"};
 
   SessionRun run = runSession(context, peer.port());
