@@ -59,7 +59,7 @@ class MailSendHost {
   }
 };
 
-// It is the SMTP session's context while the dialogue runs.
+// While the dialogue runs it is the SMTP session's context; only the session calls those members.
 class MailSender : private SmtpSessionContext {
  public:
   MailSender(MailSendRequest request, MailSendSettings settings, MailSendHost& host);
@@ -67,7 +67,7 @@ class MailSender : private SmtpSessionContext {
   MailSender(const MailSender&) = delete;
   MailSender& operator=(const MailSender&) = delete;
 
-  // Runs the whole send once. Code 0 with wasCancelled() when the user stopped it.
+  // Runs the whole send once. kMailOk with wasCancelled() when the user stopped it.
   SendResult RunMailSend();
   // Shows a status text on the next progress step; it becomes the step of the result.
   void SetStatus(const std::string& text) { setStatus(text); }
@@ -77,7 +77,7 @@ class MailSender : private SmtpSessionContext {
   const std::string& message() const override { return message_; }
   const std::vector<std::string>& addressList() const { return addressList_; }
 
-  // Builds the message without sending it (the tool's --print). Code 0, or the cancel of the
+  // Builds the message without sending it (the tool's --print). kMailOk, or the cancel of the
   // unresolved-names question (wasCancelled()), or kMailNoRecipients.
   SendResult buildOnly();
 
