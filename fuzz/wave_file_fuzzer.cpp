@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/WaveFile.h"
+#include "sound/WaveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (bool answer : {false, true}) {

@@ -9,9 +9,9 @@
 #include "SlideShowBrowseHost.h"
 #include "SlideShowWindow.h"
 #include "platform/SettingsStore.h"
-#include "platform/SoundFile.h"
-#include "platform/SoundPlayback.h"
-#include "platform/SoundPlayer.h"
+#include "sound/SoundFile.h"
+#include "sound/SoundPlayback.h"
+#include "sound/SoundPlayer.h"
 #include "shell/CommandIds.h"
 #include "shell/PaneHost.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/WaveFile.h"
+#include "sound/WaveFile.h"
 
 namespace vlm {
 

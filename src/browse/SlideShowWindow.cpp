@@ -12,7 +12,7 @@
 #include "SlideShowHost.h"
 #include "SlideShowInput.h"
 #include "SlideShowTiming.h"
-#include "platform/SoundPlayback.h"
+#include "sound/SoundPlayback.h"
 
 namespace vlm {
 

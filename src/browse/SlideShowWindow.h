@@ -22,7 +22,7 @@
 #include "SlideShowOrder.h"
 #include "SlideShowSettings.h"
 #include "SlideShowTransition.h"
-#include "platform/WaveFile.h"
+#include "sound/WaveFile.h"
 
 namespace vlm {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 
 namespace vlm {
@@ -52,17 +53,20 @@ constexpr auto kDecode = makeDecodeTable();
 
 }  // namespace
 
-int EncodeBase64(const std::uint8_t* input, std::size_t count, char* output, std::size_t capacity,
-                 std::size_t* outputLength) {
+Base64Result EncodeBase64(const std::uint8_t* input, std::size_t count, char* output, std::size_t capacity,
+                          std::size_t* outputLength) {
+  assert(input || count == 0);
+  assert(output || capacity == 0);
   std::size_t length = encodedLength(count);
   if (outputLength) *outputLength = length;
   if (capacity < length) return kBase64BufferTooSmall;
   encodeInto(input, count, output);
   if (capacity > length) output[length] = '\0';
-  return 0;
+  return kBase64Ok;
 }
 
 std::string base64Encode(const std::uint8_t* bytes, std::size_t count) {
+  assert(bytes || count == 0);
   std::string out(encodedLength(count), '\0');
   encodeInto(bytes, count, out.data());
   return out;
@@ -73,6 +77,7 @@ std::string base64Encode(std::string_view bytes) {
 }
 
 void AppendBase64Lines(const std::uint8_t* input, std::size_t count, std::string& message) {
+  assert(input || count == 0);
   std::size_t length = encodedLength(count);
   std::size_t lines = (length + kBase64LineLength - 1) / kBase64LineLength;
   std::size_t start = message.size();

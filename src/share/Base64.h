@@ -11,13 +11,13 @@
 
 namespace vlm {
 
-inline constexpr int kBase64BufferTooSmall = -2;
+enum Base64Result : int { kBase64Ok = 0, kBase64BufferTooSmall = -2 };
 inline constexpr std::size_t kBase64LineLength = 76;
 
-// Output length 4*((n+2)/3). Returns 0, or kBase64BufferTooSmall (nothing written) when capacity
+// Output length 4*((n+2)/3). Returns kBase64Ok, or kBase64BufferTooSmall (nothing written) when capacity
 // is smaller than that length. A terminating zero follows only when capacity exceeds the length.
-int EncodeBase64(const std::uint8_t* input, std::size_t count, char* output, std::size_t capacity,
-                 std::size_t* outputLength);
+Base64Result EncodeBase64(const std::uint8_t* input, std::size_t count, char* output, std::size_t capacity,
+                          std::size_t* outputLength);
 
 std::string base64Encode(std::string_view bytes);
 std::string base64Encode(const std::uint8_t* bytes, std::size_t count);

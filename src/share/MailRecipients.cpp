@@ -1,5 +1,6 @@
 #include "MailRecipients.h"
 
+#include <cassert>
 #include <new>
 
 namespace vlm {
@@ -27,8 +28,9 @@ bool isBareAddress(std::string_view piece) {
   return piece.find('.', at + 1) != std::string_view::npos;
 }
 
-int ResolveRecipients(std::string_view names, std::uint32_t recipientClass, std::vector<MailRecipient>& recipients,
-                      bool askUser, const MailPrompts& prompts) {
+ResolveOutcome ResolveRecipients(std::string_view names, std::uint32_t recipientClass,
+                                 std::vector<MailRecipient>& recipients, bool askUser, const MailPrompts& prompts) {
+  assert(recipientClass == kOriginator || recipientClass == kTo || recipientClass == kCc);
   std::vector<std::string> pieces = splitRecipientNames(names);
   if (pieces.empty()) return kResolveDone;
   try {

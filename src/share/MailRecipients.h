@@ -20,9 +20,12 @@ struct MailRecipient {
   std::string address;
 };
 
-inline constexpr int kResolveDone = 0;
-inline constexpr int kResolveOutOfMemory = 5;
-inline constexpr int kResolveUserCancelled = 24;
+// Outcome of resolving names.
+enum ResolveOutcome : int {
+  kResolveDone = 0,
+  kResolveOutOfMemory = 5,
+  kResolveUserCancelled = 24,  // the user chose not to send without the unresolved names
+};
 
 // Pieces of a names text: split at ";" and line ends, leading spaces skipped, empty pieces dropped.
 std::vector<std::string> splitRecipientNames(std::string_view names);
@@ -34,7 +37,7 @@ bool isBareAddress(std::string_view piece);
 // Appends the pieces of names as recipients of the given class. With askUser, pieces that fail
 // the bare-address test are left out and named in one Yes/No question; No gives
 // kResolveUserCancelled. Without askUser every piece is taken as it stands.
-int ResolveRecipients(std::string_view names, std::uint32_t recipientClass, std::vector<MailRecipient>& recipients,
-                      bool askUser, const MailPrompts& prompts);
+ResolveOutcome ResolveRecipients(std::string_view names, std::uint32_t recipientClass,
+                                 std::vector<MailRecipient>& recipients, bool askUser, const MailPrompts& prompts);
 
 }  // namespace vlm

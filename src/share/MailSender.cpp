@@ -1,5 +1,7 @@
 #include "MailSender.h"
 
+#include <cassert>
+
 #include "MailRecipients.h"
 #include "PictureParts.h"
 #include "SmtpConnection.h"
@@ -8,7 +10,6 @@
 namespace vlm {
 namespace {
 
-constexpr std::size_t kPieceBytes = 512;
 constexpr int kFixedSteps = 8;
 
 }  // namespace
@@ -24,6 +25,28 @@ MailSender::~MailSender() = default;
 bool MailSender::cancelRequested() {
   if (!cancelled_ && host_.cancelRequested()) cancelled_ = true;
   return cancelled_;
+}
+
+void MailSender::log(const std::string& line) {
+  if (settings_.log) settings_.log->write(line);
+}
+
+void MailSender::showStatus(const std::string& text, StatusAdvance advance) {
+  if (advance == StatusAdvance::Stay) {
+    // Staying shows on the step already reached, so some step must have been shown.
+    assert(step_ > 0);
+    --step_;
+  }
+  setStatus(text);
+}
+
+bool MailSender::logon(MailLogon& logon) {
+  if (settings_.logonStore) logon = settings_.logonStore->load();
+  if (!logon.user.empty() && !logon.password.empty()) return true;
+  bool save = false;
+  if (!host_.askLogon(logon, save)) return false;
+  if (save && settings_.logonStore) settings_.logonStore->save(logon);
+  return true;
 }
 
 void MailSender::setStatus(const std::string& text) {
@@ -42,7 +65,7 @@ SendResult MailSender::buildMessage() {
   addressList_.clear();
   orderedPictures_.clear();
   boundaries_ = MakeBoundarySet();
-  int resolved = BuildMessageHeaders(message_, addressList_, inlineCount, attachmentCount, request_.fields,
+  ResolveOutcome resolved = BuildMessageHeaders(message_, addressList_, inlineCount, attachmentCount, request_.fields,
                                      boundaries_, prompts_);
   if (resolved == kResolveUserCancelled) cancelled_ = true;
   if (addressList_.size() < 2) {
@@ -79,9 +102,10 @@ SendResult MailSender::buildOnly() {
 }
 
 SendResult MailSender::connectAndSend() {
-  host_.setProgressRange(static_cast<int>(message_.size() / kPieceBytes) + kFixedSteps);
+  assert(addressList_.size() >= 2);  // buildMessage ends the send without a recipient
+  host_.setProgressRange(static_cast<int>(message_.size() / kSmtpPieceBytes) + kFixedSteps);
   setStatus("connecting to Network");
-  if (settings_.log) settings_.log->write(result_.step + " - Server Address = " + request_.server + "\n");
+  log(result_.step + " - Server Address = " + request_.server + "\n");
 
   MailServerAddress server = parseMailServer(request_.server);
   if (server.host.empty()) {
@@ -95,48 +119,49 @@ SendResult MailSender::connectAndSend() {
   wait.timeout = settings_.timeout;
   SmtpConnection connection(wait);
 
-  int code = connection.lookup(server.host, server.port);
+  MailErrorCode code = connection.lookup(server.host, server.port);
   if (cancelRequested()) return result_;
-  if (code != 0) {
+  if (code != kMailOk) {
     // Nothing here can bring a network online on demand (the old dial-up step); the name is
     // simply looked up once more, which helps a resolver that was still starting.
     code = connection.lookup(server.host, server.port);
     if (cancelRequested()) return result_;
-    if (code != 0) {
+    if (code != kMailOk) {
       result_.code = code;
       return result_;
     }
   }
-  if (settings_.log) {
-    settings_.log->write(result_.step + " - Creating Socket\n");
-    settings_.log->write(result_.step + " - Connecting to Socket - " + connection.canonicalName() + "\n");
-  }
+  log(result_.step + " - Creating Socket\n");
+  log(result_.step + " - Connecting to Socket - " + connection.canonicalName() + "\n");
   code = connection.connect();
   if (code == kMailCancelled || cancelRequested()) return result_;
-  if (code != 0) {
+  if (code != kMailOk) {
     result_.code = code;
     return result_;
   }
-  if (settings_.log) settings_.log->write(result_.step + " - Connected to Socket, Awaiting response\n");
+  log(result_.step + " - Connected to Socket, Awaiting response\n");
   if (cancelRequested()) return result_;
 
   if (server.port == settings_.implicitTlsPort) {
     code = connection.startTls(server.host, settings_.caFile);
-    if (code != 0) {
+    if (code != kMailOk) {
       if (code != kMailCancelled) result_.code = code;
       result_.detail = connection.tlsFailure();
       return result_;
     }
   }
-  SmtpSession session(*this, connection, server.port);
-  if (!session.ReceiveReply(2, result_)) {
+  // The sender's own address opens the envelope; with "EMail BCC Option" it also gets a copy.
+  envelope_.from = addressList_.front();
+  envelope_.recipients.assign(addressList_.begin() + (settings_.bccToSender ? 0 : 1), addressList_.end());
+  SmtpSession session(*this, connection, server, settings_.caFile);
+  if (!session.ReceiveReply(kSmtpPositiveCompletion, result_)) {
     if (result_.code == kMailCancelled) result_.code = kMailOk;
     return result_;
   }
   session.runDialogue(result_);
   if (result_.code == kMailCancelled) result_.code = kMailOk;
   if (cancelRequested()) return result_;
-  if (result_.code < kMailOwnCodeLimit && result_.code != kMailSecureChannelFailed) session.quit();
+  if (isOwnMailCode(result_.code) && result_.code != kMailSecureChannelFailed) session.quit();
   return result_;
 }
 

@@ -13,6 +13,7 @@
 #include "MailPrompts.h"
 #include "MessageBodies.h"
 #include "MessageHeaders.h"
+#include "SmtpSessionContext.h"
 
 namespace vlm {
 
@@ -58,30 +59,36 @@ class MailSendHost {
   }
 };
 
-class MailSender {
+// While the dialogue runs it is the SMTP session's context; only the session calls those members.
+class MailSender : private SmtpSessionContext {
  public:
   MailSender(MailSendRequest request, MailSendSettings settings, MailSendHost& host);
-  ~MailSender();
+  ~MailSender() override;
   MailSender(const MailSender&) = delete;
   MailSender& operator=(const MailSender&) = delete;
 
-  // Runs the whole send once. Code 0 with wasCancelled() when the user stopped it.
+  // Runs the whole send once. kMailOk with wasCancelled() when the user stopped it.
   SendResult RunMailSend();
   // Shows a status text on the next progress step; it becomes the step of the result.
   void SetStatus(const std::string& text) { setStatus(text); }
   bool wasCancelled() const { return cancelled_; }
 
   // The message as built (also after a failed send), and the envelope addresses.
-  const std::string& message() const { return message_; }
+  const std::string& message() const override { return message_; }
   const std::vector<std::string>& addressList() const { return addressList_; }
 
-  // Builds the message without sending it (the tool's --print). Code 0, or the cancel of the
+  // Builds the message without sending it (the tool's --print). kMailOk, or the cancel of the
   // unresolved-names question (wasCancelled()), or kMailNoRecipients.
   SendResult buildOnly();
 
  private:
-  friend class SmtpSession;
-  bool cancelRequested();
+  // The session's context.
+  void log(const std::string& line) override;
+  void showStatus(const std::string& text, StatusAdvance advance) override;
+  bool cancelRequested() override;
+  const SmtpEnvelope& envelope() const override { return envelope_; }
+  bool logon(MailLogon& logon) override;
+
   void setStatus(const std::string& text);
   SendResult buildMessage();
   SendResult connectAndSend();
@@ -92,6 +99,7 @@ class MailSender {
   MailPrompts prompts_;
   std::string message_;
   std::vector<std::string> addressList_;
+  SmtpEnvelope envelope_;
   MimeBoundarySet boundaries_;
   std::vector<InlinePicture*> orderedPictures_;
   int step_ = 0;

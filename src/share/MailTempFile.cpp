@@ -32,7 +32,7 @@ std::string makeMailTempFile(const std::string& fallbackFolder) {
   return {};
 }
 
-int ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+ReadWholeFileResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return kReadWholeFileCannotOpen;

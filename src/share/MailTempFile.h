@@ -11,10 +11,12 @@ namespace vlm {
 // else in /tmp. Returns its path, or an empty text when none could be made.
 std::string makeMailTempFile(const std::string& fallbackFolder);
 
-inline constexpr int kReadWholeFileDone = 1;
-inline constexpr int kReadWholeFileFailed = 0;     // bytes emptied
-inline constexpr int kReadWholeFileCannotOpen = -1;
+enum ReadWholeFileResult : int {
+  kReadWholeFileDone = 1,
+  kReadWholeFileFailed = 0,  // bytes emptied
+  kReadWholeFileCannotOpen = -1,
+};
 
-int ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+ReadWholeFileResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 }  // namespace vlm

@@ -19,11 +19,11 @@ std::string oneLine(std::string text) {
   return text;
 }
 
-int appendRecipientLine(std::string& message, std::vector<std::string>& addressList, const char* prefix,
+ResolveOutcome appendRecipientLine(std::string& message, std::vector<std::string>& addressList, const char* prefix,
                         const std::string& names, std::uint32_t recipientClass, const MailPrompts& prompts) {
   if (names.empty()) return kResolveDone;
   std::vector<MailRecipient> recipients;
-  int result = ResolveRecipients(names, recipientClass, recipients, true, prompts);
+  ResolveOutcome result = ResolveRecipients(names, recipientClass, recipients, true, prompts);
   static constexpr char kSeparator[] = ">,\r\n         ";
   std::string line = prefix;
   for (const MailRecipient& r : recipients) {
@@ -41,12 +41,13 @@ int appendRecipientLine(std::string& message, std::vector<std::string>& addressL
 
 }  // namespace
 
-int BuildMessageHeaders(std::string& message, std::vector<std::string>& addressList, int inlineCount,
-                        int attachmentCount, const MessageHeaderFields& fields, const MimeBoundarySet& boundaries,
-                        const MailPrompts& prompts, MailClock::time_point now) {
+ResolveOutcome BuildMessageHeaders(std::string& message, std::vector<std::string>& addressList, int inlineCount,
+                                   int attachmentCount, const MessageHeaderFields& fields,
+                                   const MimeBoundarySet& boundaries, const MailPrompts& prompts,
+                                   MailClock::time_point now) {
   (void)inlineCount;  // inline pictures live inside the alternative part; only attachments change the top
-  int outcome = kResolveDone;
-  auto note = [&](int result) {
+  ResolveOutcome outcome = kResolveDone;
+  auto note = [&](ResolveOutcome result) {
     if (result == kResolveUserCancelled) outcome = result;
   };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MailPrompts.h"
+#include "MailRecipients.h"
 #include "MailTimestamp.h"
 
 namespace vlm {
@@ -19,10 +20,11 @@ struct MessageHeaderFields {
 
 // Appends Message-Id, From, To, Cc, Subject, Date, MIME-Version and the top-level content type,
 // and fills addressList with the sender's address followed by every To and Cc address.
-// Returns 0, or kResolveUserCancelled when the user chose not to send without unresolved names
+// Returns kResolveDone, or kResolveUserCancelled when the user chose not to send without unresolved names
 // (the header is still complete then; the caller ends the send).
-int BuildMessageHeaders(std::string& message, std::vector<std::string>& addressList, int inlineCount,
-                        int attachmentCount, const MessageHeaderFields& fields, const MimeBoundarySet& boundaries,
-                        const MailPrompts& prompts, MailClock::time_point now = MailClock::now());
+ResolveOutcome BuildMessageHeaders(std::string& message, std::vector<std::string>& addressList, int inlineCount,
+                                   int attachmentCount, const MessageHeaderFields& fields,
+                                   const MimeBoundarySet& boundaries, const MailPrompts& prompts,
+                                   MailClock::time_point now = MailClock::now());
 
 }  // namespace vlm

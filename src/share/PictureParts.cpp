@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cassert>
 #include <cstdint>
 
 #include "Base64.h"
@@ -27,7 +28,7 @@ bool fittedJpegBytes(MailPictureSource& source, const std::string& fileName, Mai
   std::string path = makeMailTempFile(source.libraryFolder());
   if (path.empty()) return false;
   bool written = source.writeFittedJpeg(fileName, kind, width, height, path);
-  int read = written ? ReadWholeFile(path, bytes) : kReadWholeFileFailed;
+  ReadWholeFileResult read = written ? ReadWholeFile(path, bytes) : kReadWholeFileFailed;
   unlink(path.c_str());
   return written && read == kReadWholeFileDone && !bytes.empty();
 }
@@ -62,6 +63,7 @@ std::optional<AttachmentRequest> parseAttachmentEntry(std::string_view entry) {
 void AppendInlinePictureParts(std::string& message, int inlineCount, const std::vector<InlinePicture>& pictures,
                               MailPictureSource& source, const MimeBoundarySet& boundaries,
                               const MailPrompts& prompts) {
+  assert(inlineCount == static_cast<int>(pictures.size()));
   (void)inlineCount;
   for (const InlinePicture& picture : pictures) {
     std::vector<std::uint8_t> jpeg;
@@ -89,6 +91,7 @@ void AppendInlinePictureParts(std::string& message, int inlineCount, const std::
 void AppendAttachmentParts(std::string& message, int attachmentCount, MailPictureSource& source,
                            const MimeBoundarySet& boundaries, const std::vector<std::string>& entries,
                            const MailPrompts& prompts) {
+  assert(attachmentCount == static_cast<int>(entries.size()));
   (void)attachmentCount;
   for (const std::string& entry : entries) {
     std::optional<AttachmentRequest> request = parseAttachmentEntry(entry);

@@ -2,27 +2,16 @@
 // LOGIN and CRAM-MD5 exchanges.
 #include "Base64.h"
 #include "HmacMd5.h"
-#include "MailSender.h"
 #include "SmtpSession.h"
 
 namespace vlm {
 
 bool SmtpSession::authenticate(const SmtpCapabilities& capabilities, SendResult& result) {
   // "Authorizing..." shows without moving the progress bar.
-  --sender_.step_;
-  sender_.setStatus("Authorizing...");
+  setStatus("Authorizing...", result, StatusAdvance::Stay);
 
   MailLogon logon;
-  if (sender_.settings_.logonStore) logon = sender_.settings_.logonStore->load();
-  if (logon.user.empty() || logon.password.empty()) {
-    bool save = false;
-    if (!sender_.host_.askLogon(logon, save)) {
-      result.code = kMailNoLogon;
-      return false;
-    }
-    if (save && sender_.settings_.logonStore) sender_.settings_.logonStore->save(logon);
-  }
-  if (logon.user.empty() || logon.password.empty()) {
+  if (!context_.logon(logon) || logon.user.empty() || logon.password.empty()) {
     result.code = kMailNoLogon;
     return false;
   }
@@ -39,20 +28,20 @@ bool SmtpSession::authenticate(const SmtpCapabilities& capabilities, SendResult&
 bool SmtpSession::authenticatePlain(const std::string& user, const std::string& password, SendResult& result) {
   result.step = "plain authorization";
   std::string credentials = std::string(1, '\0') + user + std::string(1, '\0') + password;
-  return SendLine("AUTH PLAIN " + base64Encode(credentials) + "\r\n", result) && ReceiveReply(2, result);
+  return SendLine("AUTH PLAIN " + base64Encode(credentials) + "\r\n", result) && ReceiveReply(kSmtpPositiveCompletion, result);
 }
 
 bool SmtpSession::authenticateLogin(const std::string& user, const std::string& password, SendResult& result) {
   result.step = "login authorization";
-  return SendLine("AUTH LOGIN\r\n", result) && ReceiveReply(3, result) &&
-         SendLine(base64Encode(user) + "\r\n", result) && ReceiveReply(3, result) &&
-         SendLine(base64Encode(password) + "\r\n", result) && ReceiveReply(2, result);
+  return SendLine("AUTH LOGIN\r\n", result) && ReceiveReply(kSmtpPositiveIntermediate, result) &&
+         SendLine(base64Encode(user) + "\r\n", result) && ReceiveReply(kSmtpPositiveIntermediate, result) &&
+         SendLine(base64Encode(password) + "\r\n", result) && ReceiveReply(kSmtpPositiveCompletion, result);
 }
 
 bool SmtpSession::authenticateCramMd5(const std::string& user, const std::string& password,
                                       SendResult& result) {
   result.step = "Cram MD5 authorization";
-  if (!SendLine("AUTH CRAM-MD5\r\n", result) || !ReceiveReply(3, result)) return false;
+  if (!SendLine("AUTH CRAM-MD5\r\n", result) || !ReceiveReply(kSmtpPositiveIntermediate, result)) return false;
   std::optional<std::string> challenge = cramMd5Challenge(lastReply());
   if (!challenge) {
     result.code = kMailServerError;
@@ -60,7 +49,7 @@ bool SmtpSession::authenticateCramMd5(const std::string& user, const std::string
     return false;
   }
   return SendLine(base64Encode(cramMd5Answer(user, password, *challenge)) + "\r\n", result) &&
-         ReceiveReply(2, result);
+         ReceiveReply(kSmtpPositiveCompletion, result);
 }
 
 }  // namespace vlm

@@ -5,10 +5,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
-#include "MailErrors.h"
 #include "TlsChannel.h"
 
 namespace vlm {
@@ -70,7 +70,7 @@ void SmtpConnection::close() {
   fd_ = -1;
 }
 
-int SmtpConnection::lookup(const std::string& host, int port) {
+MailErrorCode SmtpConnection::lookup(const std::string& host, int port) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -90,47 +90,49 @@ int SmtpConnection::lookup(const std::string& host, int port) {
     addresses_.push_back(entry);
   }
   freeaddrinfo(found);
-  return addresses_.empty() ? 11004 : 0;
+  return addresses_.empty() ? kMailLookupNoData : kMailOk;
 }
 
-int SmtpConnection::waitFor(short events) {
+MailErrorCode SmtpConnection::waitFor(short events) {
   auto start = std::chrono::steady_clock::now();
   for (;;) {
     if (wait_.cancelled && wait_.cancelled()) return kMailCancelled;
     pollfd p{fd_, events, 0};
     int r = poll(&p, 1, kPumpIntervalMs);
     if (r < 0 && errno != EINTR) return socketErrorCode(errno);
-    if (r > 0) return 0;  // ready, or an error the next call will report
+    if (r > 0) return kMailOk;  // ready, or an error the next call will report
     if (wait_.pump) wait_.pump();
     if (std::chrono::steady_clock::now() - start >= wait_.timeout) return kMailTimedOut;
   }
 }
 
-int SmtpConnection::connectOne(const sockaddr* address, socklen_t length) {
+MailErrorCode SmtpConnection::connectOne(const sockaddr* address, socklen_t length) {
   fd_ = socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd_ < 0) return socketErrorCode(errno);
-  if (::connect(fd_, address, length) == 0) return 0;
+  if (::connect(fd_, address, length) == 0) return kMailOk;
   if (errno != EINPROGRESS) return socketErrorCode(errno);
-  if (int waited = waitFor(POLLOUT); waited != 0) return waited;
+  if (MailErrorCode waited = waitFor(POLLOUT); waited != kMailOk) return waited;
   int error = 0;
   socklen_t size = sizeof error;
   if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return socketErrorCode(errno);
-  return error == 0 ? 0 : socketErrorCode(error);
+  return error == 0 ? kMailOk : socketErrorCode(error);
 }
 
-int SmtpConnection::connect() {
-  int last = 10051;
+MailErrorCode SmtpConnection::connect() {
+  assert(!addresses_.empty());  // only after a successful lookup
+  // Without any address the network cannot reach the server.
+  MailErrorCode last = kMailNetworkUnreachable;
   for (const Address& a : addresses_) {
     close();
     last = connectOne(reinterpret_cast<const sockaddr*>(&a.storage), a.length);
-    if (last == 0 || last == kMailCancelled) return last;
+    if (last == kMailOk || last == kMailCancelled) return last;
   }
   close();
   return last;
 }
 
-int SmtpConnection::rawSendAll(std::string_view bytes) {
-  if (fd_ < 0) return 10057;
+MailErrorCode SmtpConnection::rawSendAll(std::string_view bytes) {
+  if (fd_ < 0) return kMailNotConnected;
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
@@ -140,40 +142,41 @@ int SmtpConnection::rawSendAll(std::string_view bytes) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return socketErrorCode(errno);
-    if (int waited = waitFor(POLLOUT); waited != 0) return waited;
+    if (MailErrorCode waited = waitFor(POLLOUT); waited != kMailOk) return waited;
   }
-  return 0;
+  return kMailOk;
 }
 
-int SmtpConnection::rawReceive(std::string& into) {
-  if (fd_ < 0) return 10057;
+MailErrorCode SmtpConnection::rawReceive(std::string& into) {
+  if (fd_ < 0) return kMailNotConnected;
   char buffer[kReceiveChunk];
   for (;;) {
     ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
     if (n > 0) {
       into.append(buffer, static_cast<std::size_t>(n));
-      return 0;
+      return kMailOk;
     }
     if (n == 0) return kMailConnectionReset;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return socketErrorCode(errno);
-    if (int waited = waitFor(POLLIN); waited != 0) return waited;
+    if (MailErrorCode waited = waitFor(POLLIN); waited != kMailOk) return waited;
   }
 }
 
-int SmtpConnection::sendAll(std::string_view bytes) { return tls_ ? tls_->sendAll(bytes) : rawSendAll(bytes); }
+MailErrorCode SmtpConnection::sendAll(std::string_view bytes) { return tls_ ? tls_->sendAll(bytes) : rawSendAll(bytes); }
 
-int SmtpConnection::receiveSome(std::string& into) { return tls_ ? tls_->receiveSome(into) : rawReceive(into); }
+MailErrorCode SmtpConnection::receiveSome(std::string& into) { return tls_ ? tls_->receiveSome(into) : rawReceive(into); }
 
-int SmtpConnection::startTls(const std::string& host, const std::string& caFile) {
+MailErrorCode SmtpConnection::startTls(const std::string& host, const std::string& caFile) {
+  assert(fd_ >= 0 && !tls_);  // a connected socket, and TLS only once
   auto channel = std::make_unique<TlsChannel>(*this);
-  int r = channel->handshake(host, caFile);
-  if (r != 0) {
+  MailErrorCode r = channel->handshake(host, caFile);
+  if (r != kMailOk) {
     tlsFailure_ = channel->failure();
     return r;
   }
   tls_ = std::move(channel);
-  return 0;
+  return kMailOk;
 }
 
 }  // namespace vlm

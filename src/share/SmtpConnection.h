@@ -14,10 +14,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-namespace vlm {
+#include "MailErrors.h"
 
-// A send that was cancelled ends with this code; it is never shown.
-inline constexpr int kMailCancelled = -1;
+namespace vlm {
 
 struct WaitControl {
   std::function<void()> pump;         // called while waiting, about every 50 ms
@@ -42,22 +41,22 @@ class SmtpConnection {
   SmtpConnection(const SmtpConnection&) = delete;
   SmtpConnection& operator=(const SmtpConnection&) = delete;
 
-  // Resolves host; 0 or a socket-layer code. canonicalName() is then the host's official name.
-  int lookup(const std::string& host, int port);
+  // Resolves host; kMailOk or a socket-layer code. canonicalName() is then the host's official name.
+  MailErrorCode lookup(const std::string& host, int port);
   const std::string& canonicalName() const { return canonicalName_; }
-  // Connects to the looked-up addresses in turn; 0, a socket-layer code or kMailCancelled.
-  int connect();
+  // Connects to the looked-up addresses in turn; kMailOk, a socket-layer code or kMailCancelled.
+  MailErrorCode connect();
 
-  // Sends every byte; 0, a socket-layer code, kMailCancelled or kMailSecureChannelFailed.
-  int sendAll(std::string_view bytes);
-  // Appends what arrives next (at most 2048 bytes); 0 or an error code as above. A connection
+  // Sends every byte; kMailOk, a socket-layer code, kMailCancelled or kMailSecureChannelFailed.
+  MailErrorCode sendAll(std::string_view bytes);
+  // Appends what arrives next (at most 2048 bytes); kMailOk or an error code as above. A connection
   // closed by the server gives "Connection reset by peer".
-  int receiveSome(std::string& into);
+  MailErrorCode receiveSome(std::string& into);
 
   // Starts TLS on the open connection, checking the server's certificate against the system's
-  // store (and caFile when given) for host. 0, kMailSecureChannelFailed (reason in
+  // store (and caFile when given) for host. kMailOk, kMailSecureChannelFailed (reason in
   // tlsFailure()), a socket-layer code or kMailCancelled.
-  int startTls(const std::string& host, const std::string& caFile);
+  MailErrorCode startTls(const std::string& host, const std::string& caFile);
   bool secure() const { return tls_ != nullptr; }
   const std::string& tlsFailure() const { return tlsFailure_; }
 
@@ -66,11 +65,11 @@ class SmtpConnection {
  private:
   friend class TlsChannel;
   // Raw socket I/O below TLS.
-  int rawSendAll(std::string_view bytes);
-  int rawReceive(std::string& into);
-  // Waits until the socket is ready for events; 0, kMailTimedOut-code or kMailCancelled.
-  int waitFor(short events);
-  int connectOne(const sockaddr* address, socklen_t length);
+  MailErrorCode rawSendAll(std::string_view bytes);
+  MailErrorCode rawReceive(std::string& into);
+  // Waits until the socket is ready for events; kMailOk, kMailTimedOut or kMailCancelled.
+  MailErrorCode waitFor(short events);
+  MailErrorCode connectOne(const sockaddr* address, socklen_t length);
 
   WaitControl wait_;
   int fd_ = -1;

@@ -34,6 +34,14 @@ class SmtpReplyReader {
   std::size_t complete_ = 0;  // length of the completed reply at the front, 0 while incomplete
 };
 
+// Reply classes (RFC 5321): the first digit of a reply code.
+enum SmtpReplyClass : int {
+  kSmtpPositiveCompletion = 2,
+  kSmtpPositiveIntermediate = 3,
+  kSmtpTransientNegative = 4,
+  kSmtpPermanentNegative = 5,
+};
+
 // The reply code's class: the hundreds digit of the three-digit code on the reply's last line;
 // empty when that line does not start with three digits.
 std::optional<int> smtpReplyClass(std::string_view reply);

@@ -2,13 +2,14 @@
 
 #include <unistd.h>
 
+#include <cassert>
+#include <utility>
+
 #include "DotStuffer.h"
-#include "MailSender.h"
 
 namespace vlm {
 namespace {
 
-constexpr std::size_t kPieceBytes = 512;
 constexpr int kSubmissionPort = 587;
 
 std::string localHostName() {
@@ -19,36 +20,41 @@ std::string localHostName() {
 
 }  // namespace
 
-SmtpSession::SmtpSession(MailSender& sender, SmtpConnection& connection, int port)
-    : sender_(sender), connection_(connection), port_(port) {}
+SmtpSession::SmtpSession(SmtpSessionContext& context, SmtpConnection& connection, MailServerAddress server,
+                         std::string caFile)
+    : context_(context), connection_(connection), server_(std::move(server)), caFile_(std::move(caFile)) {}
+
+void SmtpSession::setStatus(const std::string& text, SendResult& result, StatusAdvance advance) {
+  context_.showStatus(text, advance);
+  result.step = text;
+}
 
 bool SmtpSession::SendLine(std::string_view text, SendResult& result) {
-  if (sender_.settings_.log) sender_.settings_.log->write(result.step + " \"Send\" " + std::string(text) + "\n");
-  int code = connection_.sendAll(text);
-  if (code == 0) return true;
+  context_.log(result.step + " \"Send\" " + std::string(text) + "\n");
+  MailErrorCode code = connection_.sendAll(text);
+  if (code == kMailOk) return true;
   result.code = code;
   if (code == kMailSecureChannelFailed) result.detail = connection_.tlsFailure();
   return false;
 }
 
-bool SmtpSession::ReceiveReply(int expectedClass, SendResult& result) {
+bool SmtpSession::ReceiveReply(SmtpReplyClass expectedClass, SendResult& result) {
   lastReply_.clear();
   SmtpReplyReader::Status status = SmtpReplyReader::Status::NeedMore;
   std::string chunk;
   while (status == SmtpReplyReader::Status::NeedMore) {
     chunk.clear();
-    int code = connection_.receiveSome(chunk);
-    if (code != 0) {
+    MailErrorCode code = connection_.receiveSome(chunk);
+    if (code != kMailOk) {
       result.code = code;
       result.detail = code == kMailSecureChannelFailed ? connection_.tlsFailure() : reader_.pending();
-      if (sender_.settings_.log && !reader_.pending().empty())
-        sender_.settings_.log->write(result.step + " \"Receive\" " + reader_.pending() + "\n");
+      if (!reader_.pending().empty()) context_.log(result.step + " \"Receive\" " + reader_.pending() + "\n");
       return false;
     }
     status = reader_.add(chunk);
   }
   lastReply_ = reader_.take();
-  if (sender_.settings_.log) sender_.settings_.log->write(result.step + " \"Receive\" " + lastReply_ + "\n");
+  context_.log(result.step + " \"Receive\" " + lastReply_ + "\n");
   std::optional<int> replyClass = smtpReplyClass(lastReply_);
   if (status == SmtpReplyReader::Status::TooLong || !replyClass) {
     result.code = kMailWrongResponse;
@@ -67,29 +73,29 @@ bool SmtpSession::ehloOrHelo(SendResult& result, SmtpCapabilities& capabilities)
   // Extensions (AUTH, STARTTLS) are announced only in the answer to EHLO; a server that does
   // not know EHLO refuses it, and then HELO is the greeting.
   if (!SendLine("EHLO " + localHost_ + "\r\n", result)) return false;
-  if (ReceiveReply(2, result)) {
+  if (ReceiveReply(kSmtpPositiveCompletion, result)) {
     capabilities = parseEhloReply(lastReply_);
     return true;
   }
   // Only a refusal (5xx) means "no EHLO here"; anything else ends the dialogue as it is.
-  if (result.code != kMailServerError || smtpReplyClass(lastReply_) != 5) return false;
+  if (result.code != kMailServerError || smtpReplyClass(lastReply_) != kSmtpPermanentNegative) return false;
   result.code = kMailOk;
   result.detail.clear();
   capabilities = {};
   if (!SendLine("HELO " + localHost_ + "\r\n", result)) return false;
-  return ReceiveReply(2, result);
+  return ReceiveReply(kSmtpPositiveCompletion, result);
 }
 
 bool SmtpSession::upgradeToTls(SendResult& result, SmtpCapabilities& capabilities) {
-  if (!SendLine("STARTTLS\r\n", result) || !ReceiveReply(2, result)) return false;
+  if (!SendLine("STARTTLS\r\n", result) || !ReceiveReply(kSmtpPositiveCompletion, result)) return false;
   if (!reader_.pending().empty()) {
     // Bytes that arrived before the handshake were not protected; a server must not send any.
     result.code = kMailSecureChannelFailed;
     result.detail = "unexpected data after STARTTLS";
     return false;
   }
-  int code = connection_.startTls(parseMailServer(sender_.request_.server).host, sender_.settings_.caFile);
-  if (code != 0) {
+  MailErrorCode code = connection_.startTls(server_.host, caFile_);
+  if (code != kMailOk) {
     result.code = code;
     result.detail = code == kMailSecureChannelFailed ? connection_.tlsFailure() : std::string();
     return false;
@@ -99,10 +105,10 @@ bool SmtpSession::upgradeToTls(SendResult& result, SmtpCapabilities& capabilitie
 }
 
 bool SmtpSession::greet(SendResult& result, SmtpCapabilities& capabilities) {
-  sender_.setStatus("connecting to Mail Server");
+  setStatus("connecting to Mail Server", result);
   if (!ehloOrHelo(result, capabilities)) return false;
   if (capabilities.startTls && !connection_.secure() && !upgradeToTls(result, capabilities)) return false;
-  if (capabilities.auth && port_ == kSubmissionPort && !connection_.secure()) {
+  if (capabilities.auth && server_.port == kSubmissionPort && !connection_.secure()) {
     result.code = kMailSecureChannelFailed;
     result.detail = "STARTTLS not offered";
     return false;
@@ -111,32 +117,32 @@ bool SmtpSession::greet(SendResult& result, SmtpCapabilities& capabilities) {
 }
 
 bool SmtpSession::sendEnvelope(SendResult& result) {
-  sender_.setStatus("sending list of addressee's");
-  const std::vector<std::string>& addresses = sender_.addressList_;
-  if (!SendLine("MAIL FROM:<" + addresses.front() + ">\r\n", result) || !ReceiveReply(2, result)) return false;
-  std::size_t first = sender_.settings_.bccToSender ? 0 : 1;
-  for (std::size_t i = first; i < addresses.size(); ++i)
-    if (!SendLine("RCPT TO:<" + addresses[i] + ">\r\n", result) || !ReceiveReply(2, result)) return false;
+  setStatus("sending list of addressee's", result);
+  const SmtpEnvelope& envelope = context_.envelope();
+  assert(!envelope.recipients.empty());
+  if (!SendLine("MAIL FROM:<" + envelope.from + ">\r\n", result) || !ReceiveReply(kSmtpPositiveCompletion, result)) return false;
+  for (const std::string& recipient : envelope.recipients)
+    if (!SendLine("RCPT TO:<" + recipient + ">\r\n", result) || !ReceiveReply(kSmtpPositiveCompletion, result)) return false;
   return true;
 }
 
 bool SmtpSession::sendData(SendResult& result) {
-  sender_.setStatus("sending message text");
-  if (!SendLine("DATA\r\n", result) || !ReceiveReply(3, result)) return false;
-  if (sender_.cancelRequested()) return false;
-  const std::string& message = sender_.message_;
+  setStatus("sending message text", result);
+  if (!SendLine("DATA\r\n", result) || !ReceiveReply(kSmtpPositiveIntermediate, result)) return false;
+  if (context_.cancelRequested()) return false;
+  const std::string& message = context_.message();
   DotStuffer stuffer;
-  for (std::size_t at = 0; at < message.size(); at += kPieceBytes) {
-    sender_.setStatus("sending message...");
-    if (sender_.cancelRequested()) return false;
-    if (!SendLine(stuffer.stuff(std::string_view(message).substr(at, kPieceBytes)), result)) return false;
+  for (std::size_t at = 0; at < message.size(); at += kSmtpPieceBytes) {
+    setStatus("sending message...", result);
+    if (context_.cancelRequested()) return false;
+    if (!SendLine(stuffer.stuff(std::string_view(message).substr(at, kSmtpPieceBytes)), result)) return false;
   }
   // The "." must stand on a line of its own. The built message already ends with a line end, and
   // another one would add an empty line to what the recipient receives.
   if (!message.ends_with("\r\n") && !SendLine("\r\n", result)) return false;
-  if (sender_.cancelRequested()) return false;
-  sender_.setStatus("disconnecting...");
-  return SendLine(".\r\n", result) && ReceiveReply(2, result);
+  if (context_.cancelRequested()) return false;
+  setStatus("disconnecting...", result);
+  return SendLine(".\r\n", result) && ReceiveReply(kSmtpPositiveCompletion, result);
 }
 
 void SmtpSession::runDialogue(SendResult& result) {
@@ -145,14 +151,14 @@ void SmtpSession::runDialogue(SendResult& result) {
   if (!greet(result, capabilities)) return;
   if (capabilities.auth && !authenticate(capabilities, result)) return;
   if (!sendEnvelope(result)) return;
-  if (sender_.cancelRequested()) return;
+  if (context_.cancelRequested()) return;
   sendData(result);
 }
 
 void SmtpSession::quit() {
   SendResult scratch;
   scratch.step = "quitting";
-  if (SendLine("QUIT\r\n", scratch)) ReceiveReply(2, scratch);
+  if (SendLine("QUIT\r\n", scratch)) ReceiveReply(kSmtpPositiveCompletion, scratch);
 }
 
 }  // namespace vlm

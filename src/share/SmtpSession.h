@@ -2,26 +2,33 @@
 // log lines and result codes, the greeting, authentication, envelope and data.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "MailErrors.h"
 #include "SmtpConnection.h"
 #include "SmtpReply.h"
+#include "SmtpSessionContext.h"
 
 namespace vlm {
 
-class MailSender;
+// The message goes out after DATA in pieces of this many bytes; the progress bar moves once per
+// piece, so the sender sizes its range with it too.
+inline constexpr std::size_t kSmtpPieceBytes = 512;
 
 class SmtpSession {
  public:
-  SmtpSession(MailSender& sender, SmtpConnection& connection, int port);
+  // server is the name the certificate is checked against after STARTTLS and the port that
+  // decides whether logging on needs TLS; caFile holds extra trusted certificates (may be empty).
+  SmtpSession(SmtpSessionContext& context, SmtpConnection& connection, MailServerAddress server,
+              std::string caFile);
 
   // Sends text; on failure result.code is the socket-layer code (or kMailCancelled).
   bool SendLine(std::string_view text, SendResult& result);
   // Reads one whole reply into lastReply(); false on a receive failure, a reply without a code
   // (code 1) or a reply of another class than expected (code 3, the reply as detail).
-  bool ReceiveReply(int expectedClass, SendResult& result);
+  bool ReceiveReply(SmtpReplyClass expectedClass, SendResult& result);
   const std::string& lastReply() const { return lastReply_; }
 
   // Greeting to the end of the data (the caller has read the server's welcome).
@@ -30,6 +37,7 @@ class SmtpSession {
   void quit();
 
  private:
+  void setStatus(const std::string& text, SendResult& result, StatusAdvance advance = StatusAdvance::Next);
   bool greet(SendResult& result, SmtpCapabilities& capabilities);
   bool upgradeToTls(SendResult& result, SmtpCapabilities& capabilities);
   bool authenticate(const SmtpCapabilities& capabilities, SendResult& result);
@@ -40,9 +48,10 @@ class SmtpSession {
   bool sendData(SendResult& result);
   bool ehloOrHelo(SendResult& result, SmtpCapabilities& capabilities);
 
-  MailSender& sender_;
+  SmtpSessionContext& context_;
   SmtpConnection& connection_;
-  int port_;
+  MailServerAddress server_;
+  std::string caFile_;
   std::string localHost_;
   SmtpReplyReader reader_;
   std::string lastReply_;

@@ -4,7 +4,8 @@
 #include <openssl/err.h>
 #include <openssl/x509v3.h>
 
-#include "MailErrors.h"
+#include <cassert>
+
 #include "SmtpConnection.h"
 
 namespace vlm {
@@ -24,13 +25,13 @@ TlsChannel::~TlsChannel() {
   if (context_) SSL_CTX_free(context_);
 }
 
-int TlsChannel::fail(const std::string& reason) {
+MailErrorCode TlsChannel::fail(const std::string& reason) {
   failure_ = reason;
   ERR_clear_error();
   return kMailSecureChannelFailed;
 }
 
-int TlsChannel::failFromQueue(const char* what) {
+MailErrorCode TlsChannel::failFromQueue(const char* what) {
   unsigned long error = ERR_peek_last_error();
   if (ssl_ && SSL_get_verify_result(ssl_) != X509_V_OK)
     return fail(X509_verify_cert_error_string(SSL_get_verify_result(ssl_)));
@@ -41,7 +42,8 @@ int TlsChannel::failFromQueue(const char* what) {
   return fail(what);
 }
 
-int TlsChannel::handshake(const std::string& host, const std::string& caFile) {
+MailErrorCode TlsChannel::handshake(const std::string& host, const std::string& caFile) {
+  assert(!context_ && !ssl_);  // one handshake per channel
   context_ = SSL_CTX_new(TLS_client_method());
   if (!context_) return failFromQueue("cannot create TLS context");
   SSL_CTX_set_min_proto_version(context_, TLS1_2_VERSION);
@@ -69,61 +71,63 @@ int TlsChannel::handshake(const std::string& host, const std::string& caFile) {
   SSL_set_connect_state(ssl_);
   for (;;) {
     int r = SSL_do_handshake(ssl_);
-    if (int sent = flushOutgoing(); sent != 0) return sent;
-    if (r == 1) return 0;
+    if (MailErrorCode sent = flushOutgoing(); sent != kMailOk) return sent;
+    if (r == 1) return kMailOk;
     int reason = SSL_get_error(ssl_, r);
     if (reason != SSL_ERROR_WANT_READ) return failFromQueue("handshake failed");
-    if (int fed = feedIncoming(); fed != 0) return fed;
+    if (MailErrorCode fed = feedIncoming(); fed != kMailOk) return fed;
   }
 }
 
-int TlsChannel::flushOutgoing() {
+MailErrorCode TlsChannel::flushOutgoing() {
   char* data = nullptr;
   long pending = BIO_get_mem_data(outgoing_, &data);
-  if (pending <= 0) return 0;
-  int sent = connection_.rawSendAll(std::string_view(data, static_cast<std::size_t>(pending)));
+  if (pending <= 0) return kMailOk;
+  MailErrorCode sent = connection_.rawSendAll(std::string_view(data, static_cast<std::size_t>(pending)));
   (void)BIO_reset(outgoing_);
   return sent;
 }
 
-int TlsChannel::feedIncoming() {
+MailErrorCode TlsChannel::feedIncoming() {
   std::string raw;
-  int received = connection_.rawReceive(raw);
-  if (received != 0) return received;
+  MailErrorCode received = connection_.rawReceive(raw);
+  if (received != kMailOk) return received;
   BIO_write(incoming_, raw.data(), static_cast<int>(raw.size()));
-  return 0;
+  return kMailOk;
 }
 
-int TlsChannel::sendAll(std::string_view bytes) {
+MailErrorCode TlsChannel::sendAll(std::string_view bytes) {
+  assert(ssl_);  // after a successful handshake
   std::size_t done = 0;
   while (done < bytes.size()) {
     std::size_t written = 0;
     int r = SSL_write_ex(ssl_, bytes.data() + done, bytes.size() - done, &written);
-    if (int sent = flushOutgoing(); sent != 0) return sent;
+    if (MailErrorCode sent = flushOutgoing(); sent != kMailOk) return sent;
     if (r == 1) {
       done += written;
       continue;
     }
     if (SSL_get_error(ssl_, r) != SSL_ERROR_WANT_READ) return failFromQueue("write failed");
-    if (int fed = feedIncoming(); fed != 0) return fed;
+    if (MailErrorCode fed = feedIncoming(); fed != kMailOk) return fed;
   }
-  return 0;
+  return kMailOk;
 }
 
-int TlsChannel::receiveSome(std::string& into) {
+MailErrorCode TlsChannel::receiveSome(std::string& into) {
+  assert(ssl_);
   char buffer[2048];
   for (;;) {
     std::size_t got = 0;
     int r = SSL_read_ex(ssl_, buffer, sizeof buffer, &got);
-    if (int sent = flushOutgoing(); sent != 0) return sent;
+    if (MailErrorCode sent = flushOutgoing(); sent != kMailOk) return sent;
     if (r == 1) {
       into.append(buffer, got);
-      return 0;
+      return kMailOk;
     }
     int reason = SSL_get_error(ssl_, r);
     if (reason == SSL_ERROR_ZERO_RETURN) return kMailConnectionReset;
     if (reason != SSL_ERROR_WANT_READ) return failFromQueue("read failed");
-    if (int fed = feedIncoming(); fed != 0) return fed;
+    if (MailErrorCode fed = feedIncoming(); fed != kMailOk) return fed;
   }
 }
 

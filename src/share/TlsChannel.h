@@ -8,6 +8,8 @@
 
 #include <openssl/ssl.h>
 
+#include "MailErrors.h"
+
 namespace vlm {
 
 class SmtpConnection;
@@ -19,18 +21,18 @@ class TlsChannel {
   TlsChannel(const TlsChannel&) = delete;
   TlsChannel& operator=(const TlsChannel&) = delete;
 
-  // Each returns 0 or an error code (kMailSecureChannelFailed with failure() set, a socket-layer
+  // Each returns kMailOk or an error code (kMailSecureChannelFailed with failure() set, a socket-layer
   // code, or kMailCancelled).
-  int handshake(const std::string& host, const std::string& caFile);
-  int sendAll(std::string_view bytes);
-  int receiveSome(std::string& into);
+  MailErrorCode handshake(const std::string& host, const std::string& caFile);
+  MailErrorCode sendAll(std::string_view bytes);
+  MailErrorCode receiveSome(std::string& into);
   const std::string& failure() const { return failure_; }
 
  private:
-  int fail(const std::string& reason);
-  int failFromQueue(const char* what);
-  int flushOutgoing();
-  int feedIncoming();
+  MailErrorCode fail(const std::string& reason);
+  MailErrorCode failFromQueue(const char* what);
+  MailErrorCode flushOutgoing();
+  MailErrorCode feedIncoming();
 
   SmtpConnection& connection_;
   SSL_CTX* context_ = nullptr;

@@ -9,7 +9,7 @@
 #include "browse/SlideShowOrder.h"
 #include "browse/SlideShowSettings.h"
 #include "browse/SlideShowTiming.h"
-#include "platform/WaveFile.h"
+#include "sound/WaveFile.h"
 
 using namespace vlm;
 

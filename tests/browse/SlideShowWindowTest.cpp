@@ -12,14 +12,14 @@
 #include <random>
 #include <thread>
 
-#include "../platform/WaveBytes.h"
+#include "../sound/WaveBytes.h"
 #include "BrowseFixture.h"
 #include "browse/PhotoList.h"
 #include "browse/SlideShowCommands.h"
 #include "browse/SlideShowWindow.h"
-#include "platform/SoundFile.h"
-#include "platform/SoundPlayback.h"
-#include "platform/SoundPlayer.h"
+#include "sound/SoundFile.h"
+#include "sound/SoundPlayback.h"
+#include "sound/SoundPlayer.h"
 #include "shell/CommandIds.h"
 
 using namespace vlm;

@@ -2,7 +2,11 @@
 // transparency, server addresses, error texts, and the stored logon.
 #include <gtest/gtest.h>
 
+#include <netdb.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <tuple>
 
 #include "ShareTestSupport.h"
 #include "share/Base64.h"
@@ -179,8 +183,53 @@ TEST(MailErrors, TableTextsAndTheFailureBox) {
                                     "server error response\nMessage content=" +
                                         shown + "\nSend operation aborted");
   }
-  EXPECT_EQ(formatMailFailure({10067, "quitting", ""}),
+  EXPECT_EQ(formatMailFailure({kMailProcessLimit, "quitting", ""}),
             "An error occurred during quitting.\nError Description=\nMessage content=\nSend operation aborted");
+}
+
+TEST(MailErrors, EveryNameKeepsItsNumberAndText) {
+  // The user is shown the text of a number, so a name must never move to another number.
+  const std::tuple<MailErrorCode, int, const char*> codes[] = {
+      {kMailWrongResponse, 1, "Wrong SMTP server response"},
+      {kMailServerError, 3, "SMTP server error response"},
+      {kMailSendIncomplete, 4, "Unexpected failure on sending to server"},
+      {kMailNoRecipients, 8, "No Recipients specified, send not possible"},
+      {kMailNoLogon, 16, "Authentication infos not supplied"},
+      {kMailAuthenticationFailed, 17, "Authentication failed"},
+      {kMailInvalidArgument, 10022, "Invalid argument"},
+      {kMailNetworkUnreachable, 10051, "Network is unreachable"},
+      {kMailConnectionReset, 10054, "Connection reset by peer"},
+      {kMailNotConnected, 10057, "Socket is not connected"},
+      {kMailTimedOut, 10060, "Connection timed out"},
+      {kMailConnectionRefused, 10061, "Connection refused"},
+      {kMailProcessLimit, 10067, ""},
+      {kMailNotInitialised, 10093, "Successful WSASTARTUP not yet performed"},
+      {kMailHostNotFound, 11001, "Mail Server not found"},
+      {kMailLookupTryAgain, 11002, "Timeout trying to connect to mail server"},
+      {kMailLookupNoRecovery, 11003, "Nonrecoverable errors: FORMERR, REFUSED, NOTIMP"},
+      {kMailLookupNoData, 11004, "Valid name, no data record of requested type"},
+  };
+  for (auto [code, number, text] : codes) {
+    EXPECT_EQ(static_cast<int>(code), number) << text;
+    EXPECT_EQ(MailErrorText(code), text) << number;
+  }
+
+  const std::pair<int, MailErrorCode> lookups[] = {
+      {EAI_NONAME, kMailHostNotFound}, {EAI_AGAIN, kMailLookupTryAgain}, {EAI_FAIL, kMailLookupNoRecovery},
+      {EAI_MEMORY, kMailNoBufferSpace}, {EAI_SERVICE, kMailInvalidArgument}};
+  for (auto [eai, code] : lookups) EXPECT_EQ(lookupErrorCode(eai, 0), code) << eai;
+  EXPECT_EQ(lookupErrorCode(EAI_SYSTEM, ECONNREFUSED), kMailConnectionRefused);
+  // An errno the table has no number for keeps its value beyond the named ones.
+  EXPECT_EQ(socketErrorCode(ENOEXEC), kMailUnmappedErrnoBase + ENOEXEC);
+
+  EXPECT_TRUE(isOwnMailCode(kMailSecureChannelFailed));
+  EXPECT_FALSE(isOwnMailCode(kMailInterrupted));
+
+  // A connection that never connected answers with "Socket is not connected", not a crash.
+  SmtpConnection never(WaitControl{});
+  std::string into;
+  EXPECT_EQ(never.sendAll("NOOP\r\n"), kMailNotConnected);
+  EXPECT_EQ(never.receiveSome(into), kMailNotConnected);
 }
 
 TEST(StoredPassword, EveryByteValueSurvivesAndTheOldFormIsStillRead) {

@@ -83,8 +83,8 @@ struct WavePrompts {
 };
 
 // Opens a wave file and fills info; on any result but kWaveOk info is left cleared.
-int openWave(const std::string& path, WaveInfo* info, const WavePrompts& prompts);
-int openWave(std::unique_ptr<WaveSource> source, WaveInfo* info, const WavePrompts& prompts);
+WaveResult openWave(const std::string& path, WaveInfo* info, const WavePrompts& prompts);
+WaveResult openWave(std::unique_ptr<WaveSource> source, WaveInfo* info, const WavePrompts& prompts);
 void closeWave(WaveInfo& info);
 
 // Length of a sound in whole seconds: file size div the format's average bytes per second.

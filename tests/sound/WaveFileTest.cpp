@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "WaveBytes.h"
-#include "platform/WaveFile.h"
+#include "sound/WaveFile.h"
 
 using namespace vlm;
 using namespace vlmtest;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -44,6 +45,7 @@ std::unique_ptr<SoundFile> SoundFile::create(const std::string& folder) {
 SoundFile::~SoundFile() { remove(); }
 
 bool SoundFile::makeUnique() {
+  assert(!folder_.empty());  // create() fills in the default folder
   release();
   std::string pattern = folder_ + "/" + kPrefix + "XXXXXX" + kSuffix;
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -82,6 +84,7 @@ bool SoundFile::claim() {
 }
 
 bool SoundFile::write(const std::uint8_t* bytes, std::size_t length) {
+  assert(bytes || length == 0);
   if (!claim()) return false;
   return ::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0 && writeAll(fd_, bytes, length);
 }

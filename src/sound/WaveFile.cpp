@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -18,6 +19,7 @@ class FileSource final : public WaveSource {
   ~FileSource() override { ::close(fd_); }
   std::uint64_t size() const override { return size_; }
   std::size_t readAt(std::uint64_t offset, std::uint8_t* into, std::size_t length) override {
+    assert(into || length == 0);
     if (offset >= size_) return 0;
     length = static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset));
     std::size_t done = 0;
@@ -39,6 +41,7 @@ class MemorySource final : public WaveSource {
   explicit MemorySource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
   std::uint64_t size() const override { return bytes_.size(); }
   std::size_t readAt(std::uint64_t offset, std::uint8_t* into, std::size_t length) override {
+    assert(into || length == 0);
     if (offset >= bytes_.size()) return 0;
     length = std::min<std::size_t>(length, bytes_.size() - static_cast<std::size_t>(offset));
     std::memcpy(into, bytes_.data() + offset, length);
@@ -92,7 +95,7 @@ bool findWaveForm(WaveSource& source, Chunk& form) {
   return false;
 }
 
-int fail(WaveInfo& info, int result) {
+WaveResult fail(WaveInfo& info, WaveResult result) {
   closeWave(info);
   return result;
 }
@@ -128,7 +131,7 @@ WaveFormat WaveInfo::formatFields() const {
   return f;
 }
 
-int openWave(const std::string& path, WaveInfo* info, const WavePrompts& prompts) {
+WaveResult openWave(const std::string& path, WaveInfo* info, const WavePrompts& prompts) {
   if (!info) return kWaveNoInfo;
   std::unique_ptr<WaveSource> source = openWaveFileSource(path);
   if (!source) {
@@ -138,7 +141,7 @@ int openWave(const std::string& path, WaveInfo* info, const WavePrompts& prompts
   return openWave(std::move(source), info, prompts);
 }
 
-int openWave(std::unique_ptr<WaveSource> source, WaveInfo* info, const WavePrompts& prompts) {
+WaveResult openWave(std::unique_ptr<WaveSource> source, WaveInfo* info, const WavePrompts& prompts) {
   if (!info) return kWaveNoInfo;
   std::uint32_t flags = info->flags;
   closeWave(*info);

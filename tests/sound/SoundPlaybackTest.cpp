@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "WaveBytes.h"
-#include "platform/SoundFile.h"
-#include "platform/SoundPlayback.h"
-#include "platform/SoundPlayer.h"
+#include "sound/SoundFile.h"
+#include "sound/SoundPlayback.h"
+#include "sound/SoundPlayer.h"
 
 using namespace vlm;
 using namespace vlmtest;

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/SoundFile.h"
+#include "sound/SoundFile.h"
+#include "sound/WaveFile.h"
 
 using namespace vlm;
 namespace fs = std::filesystem;
@@ -106,6 +107,22 @@ TEST_F(SoundFileTest, NeverWritesThroughAPlantedLinkOrFile) {
 
 TEST_F(SoundFileTest, NoFileInAMissingFolder) {
   EXPECT_EQ(SoundFile::create((folder / "missing").string()), nullptr);
+}
+
+// A null buffer with a length is the caller's fault and stops a debug build at the call.
+TEST_F(SoundFileTest, NullBytesWithALengthStopADebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are compiled out of this build";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto file = SoundFile::create(folder.string());
+  ASSERT_TRUE(file);
+  EXPECT_DEATH(file->write(nullptr, 4), "bytes");
+  auto source = makeWaveMemorySource({1, 2, 3, 4});
+  EXPECT_DEATH(source->readAt(0, nullptr, 2), "into");
+  // Within the contract: nothing to write.
+  EXPECT_TRUE(file->write(nullptr, 0));
+#endif
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Platform tests never touch a real sound card: SDL's silent driver still times each sound.
+// Sound tests never touch a real sound card: SDL's silent driver still times each sound.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
