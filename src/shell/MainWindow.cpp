@@ -16,6 +16,8 @@
 #include <QToolBar>
 
 #include "CommandIds.h"
+#include "LockKeys.h"
+#include "ToolbarIcons.h"
 #include "engine/SettingsMirror.h"
 #include "platform/SettingsStore.h"
 
@@ -161,22 +163,22 @@ void MainWindow::buildToolBar() {
   toolBar_->setObjectName("toolbar128");
   toolBar_->setIconSize(QSize(23, 18));
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  auto add = [this](int id, QStyle::StandardPixmap icon) {
+  auto add = [this](int id) {
     QAction* a = action(id);
-    if (icon != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(icon));
+    a->setIcon(toolbarIcon(id));
     toolBar_->addAction(a);
   };
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  add(cmd::New, QStyle::SP_FileIcon);
-  add(cmd::Open, QStyle::SP_DialogOpenButton);
+  add(cmd::New);
+  add(cmd::Open);
   toolBar_->addSeparator();
-  add(cmd::Copy, QStyle::SP_FileLinkIcon);
-  add(cmd::PrintLayout, QStyle::SP_FileDialogDetailedView);
+  add(cmd::Copy);
+  add(cmd::PrintLayout);
   toolBar_->addSeparator();
-  add(cmd::AddFromFile, QStyle::SP_FileDialogNewFolder);
-  add(cmd::AddViaTwain, QStyle::SP_DriveCDIcon);
+  add(cmd::AddFromFile);
+  add(cmd::AddViaTwain);
   toolBar_->addSeparator();
-  add(cmd::EditCurrentPhoto, QStyle::SP_FileDialogContentsView);
+  add(cmd::EditCurrentPhoto);
   toolBar_->addSeparator();
   filterCombo_ = new QComboBox(toolBar_);
   filterCombo_->setObjectName(QString::number(cmd::FilterCombo));
@@ -189,13 +191,13 @@ void MainWindow::buildToolBar() {
   auto* gap = new QWidget(toolBar_);
   gap->setFixedWidth(12);
   toolBar_->addWidget(gap);
-  add(cmd::UndoFilters, QStyle::SP_DialogResetButton);
+  add(cmd::UndoFilters);
   toolBar_->addSeparator();
-  add(cmd::EmailPhoto, QStyle::SP_DirLinkIcon);
-  add(cmd::SlideShow, QStyle::SP_MediaPlay);
-  add(cmd::Play, QStyle::SP_MediaVolume);
+  add(cmd::EmailPhoto);
+  add(cmd::SlideShow);
+  add(cmd::Play);
   toolBar_->addSeparator();
-  add(cmd::HelpTopics, QStyle::SP_DialogHelpButton);
+  add(cmd::HelpTopics);
 }
 
 void MainWindow::buildStatusBar() {
@@ -206,6 +208,17 @@ void MainWindow::buildStatusBar() {
   countPane_->setToolTip("Image Count");
   statusBar()->addWidget(messagePane_, 1);
   statusBar()->addPermanentWidget(countPane_);
+  // The lock-key panes keep their width when blank, so the bar does not jump.
+  for (const char* name : {"CAP", "NUM", "SCRL"}) {
+    auto* pane = new QLabel(this);
+    pane->setObjectName(name);
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString(name) + "  "));
+    statusBar()->addPermanentWidget(pane);
+    lockPanes_.push_back(pane);
+  }
+  qApp->installEventFilter(this);
+  refreshLockKeys();
   refreshImageCount();
 }
 
@@ -323,6 +336,19 @@ void MainWindow::refreshImageCount() {
   int photos = noLibrary_ ? 0 : static_cast<int>(store_.photos().size());
   int listed = noLibrary_ ? 0 : (listedCounter_ ? listedCounter_() : photos);
   countPane_->setText(QString::asprintf(" %d of %d ", listed, photos));
+}
+
+void MainWindow::refreshLockKeys() {
+  std::optional<LockKeys> keys = readLockKeys();
+  const bool on[3] = {keys && keys->caps, keys && keys->num, keys && keys->scroll};
+  for (int i = 0; i < 3; ++i) lockPanes_[i]->setText(on[i] ? lockPanes_[i]->objectName() : QString());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  QEvent::Type type = event->type();
+  if (type == QEvent::KeyRelease || type == QEvent::ApplicationStateChange || type == QEvent::WindowActivate)
+    refreshLockKeys();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace vlm

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <vector>
 #include <memory>
 
 #include "CommandTable.h"
@@ -17,12 +18,19 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QToolBar;
+class QUrl;
 
 namespace vlm {
 
 class SettingsStore;
 class SettingsMirror;
 
+// Shown when Verify Database is stopped before the pass ends.
+inline constexpr const char* kVerificationCanceled = "Database Verification canceled before it finished";
+// Shown when Help Topics cannot show the manual; %1 is its path.
+inline constexpr const char* kManualNotOpened =
+    "The manual could not be opened:\n%1\n\nSet up a web browser as this desktop's program for web pages, "
+    "or open the file in one yourself.";
 // Our own setting beside the start-up ones: the restored window's placement, "x,y,width,height".
 inline constexpr const char* kNormalPlacementSetting = "VellumineStartupLastUsedWindowNormalPlacement";
 
@@ -88,6 +96,9 @@ class MainWindow : public QMainWindow, public PaneHost {
   // Menu 141: the photo list's and the grid's context menu.
   QMenu* photoContextMenu() const { return contextMenu_; }
 
+  // Opens the manual (tests answer here; by default the desktop's program for web pages).
+  std::function<bool(const QUrl&)> urlOpener;
+
   // The Open dialog's answer (tests answer it here; empty = Cancel).
   std::function<QString(const QString& folder)> libraryFileChooser;
 
@@ -108,6 +119,7 @@ class MainWindow : public QMainWindow, public PaneHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -125,11 +137,12 @@ class MainWindow : public QMainWindow, public PaneHost {
   void rebuildRecentMenu();
   void verifyDatabase();
   void copyCommand();
-  int runVerification();
+  int runVerification(bool& cancelled);
   void showDatabaseProperties();
   void showAbout();
   void showHelp();
   void clearColumnCommands();
+  void refreshLockKeys();
   QMenu* addMenuOf(const QString& title, std::initializer_list<int> ids);
 
   SettingsStore& settings_;
@@ -149,6 +162,7 @@ class MainWindow : public QMainWindow, public PaneHost {
   QComboBox* filterCombo_ = nullptr;
   QLabel* messagePane_ = nullptr;
   QLabel* countPane_ = nullptr;
+  std::vector<QLabel*> lockPanes_;  // "CAP", "NUM", "SCRL"
   QSplitter* outer_ = nullptr;
   QSplitter* inner_ = nullptr;
   bool noLibrary_ = true;

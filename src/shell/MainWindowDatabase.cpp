@@ -8,23 +8,33 @@
 
 namespace vlm {
 
-int MainWindow::runVerification() {
+int MainWindow::runVerification(bool& cancelled) {
   std::map<int, TaskProgressWindow::Task> operations = {
       {TaskProgressWindow::Verify, [this](TaskProgressWindow& window) {
          return store_.VLM_VerifyDatabase(
              [&window](const std::string& text) { return window.progressStep(QString::fromLatin1(text.c_str())); });
        }}};
   TaskProgressWindow progress(TaskProgressWindow::Verify, "Verify", operations, this);
-  return progress.run();
+  int result = progress.run();
+  cancelled = progress.cancelRequested();
+  return result;
 }
 
 void MainWindow::verifyDatabase() {
   store_.clearLastError();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   setStatusMessage("Database Verification in progress");
-  int result = runVerification();
+  bool cancelled = false;
+  int result = runVerification(cancelled);
   QApplication::restoreOverrideCursor();
-  if (result != 0 && result != 10) showMessage("Database Verification successful");
+  // A pass stopped by Cancel proves nothing, and one that had already found a fault must say so:
+  // neither is reported as a success.
+  if (cancelled && !store_.lastError().empty())
+    showWarning(QString::fromLatin1(store_.lastError().c_str()));
+  else if (cancelled)
+    showMessage(kVerificationCanceled);
+  else if (result != 0 && result != 10)
+    showMessage("Database Verification successful");
   setStatusMessage("");
 }
 

@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSplitter>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +22,8 @@
 #include "shell/DatabasePropertiesDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
+#include "shell/TaskProgressWindow.h"
+#include "shell/ToolbarIcons.h"
 
 using namespace vlm;
 
@@ -315,6 +320,89 @@ TEST(StartupCommandLine, NonAsciiLibraryPathOpens) {
   EXPECT_EQ(startup.mainWindow()->store().path(), path);
   startup.finish();
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Cancel during the pass is never reported as a success: a plain "canceled" note, or the fault the
+// pass had already found.
+TEST_F(WindowFixture, CanceledVerificationIsNotASuccess) {
+  std::string path = makeLibrary("cancel.vlm", 40);
+  ASSERT_TRUE(window->openLibraryByPath(QString::fromStdString(path)));
+  // Cancel as soon as the progress window is up, as a user pressing its button would.
+  QTimer poll;
+  int cancels = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<TaskProgressWindow*>(top)) {
+        progress->requestCancel();
+        ++cancels;
+        poll.stop();
+      }
+  });
+  poll.start(5);
+  window->runCommand(cmd::VerifyDatabase);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(messages, std::vector<QString>{kVerificationCanceled});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowFixture, HelpSaysWhenTheManualCannotBeShown) {
+  std::vector<QUrl> asked;
+  window->urlOpener = [&](const QUrl& url) {
+    asked.push_back(url);
+    return false;
+  };
+  window->runCommand(cmd::HelpTopics);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith("warning: The manual could not be opened:\n")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains("vellumine-manual.html"));
+  // Opened when a program takes it (the test binary's folder has no manual: only the message).
+  messages.clear();
+  window->urlOpener = [&](const QUrl&) { return true; };
+  window->runCommand(cmd::HelpTopics);
+  EXPECT_EQ(messages.size(), QFileInfo::exists(QApplication::applicationDirPath() + "/vellumine-manual.html") ? 0u : 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every toolbar button has a drawing of its own at each size the toolbar uses, and no two look alike.
+TEST(ToolbarIcons, EachCommandHasItsOwnDrawingAtEverySize) {
+  const int ids[] = {cmd::New, cmd::Open, cmd::Copy, cmd::PrintLayout, cmd::AddFromFile, cmd::AddViaTwain,
+                     cmd::EditCurrentPhoto, cmd::UndoFilters, cmd::EmailPhoto, cmd::SlideShow, cmd::Play,
+                     cmd::HelpTopics};
+  std::vector<QImage> seen;
+  for (int id : ids) {
+    for (int size : {16, 24, 48}) {
+      QImage drawn = drawnToolbarIcon(id, size).toImage();
+      ASSERT_EQ(drawn.size(), QSize(size, size)) << id;
+      int painted = 0;
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) painted += qAlpha(drawn.pixel(x, y)) > 0;
+      EXPECT_GT(painted, size * size / 8) << id << " at " << size;
+    }
+    QImage mine = drawnToolbarIcon(id, 24).toImage();
+    for (const QImage& other : seen) EXPECT_NE(mine, other) << id;
+    seen.push_back(mine);
+    EXPECT_FALSE(toolbarIcon(id).isNull()) << id;
+  }
+  EXPECT_TRUE(drawnToolbarIcon(cmd::Exit, 24).isNull());
+}
+
+TEST_F(WindowFixture, StatusBarHasTheLockKeyPanes) {
+  for (const char* name : {"CAP", "NUM", "SCRL"}) {
+    auto* pane = window->findChild<QLabel*>(name);
+    ASSERT_NE(pane, nullptr) << name;
+    // Offscreen the platform cannot tell: blank, never a wrong "on".
+    EXPECT_TRUE(pane->text().isEmpty());
+  }
 }
 
 }  // namespace
