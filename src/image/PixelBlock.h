@@ -15,6 +15,12 @@ namespace vlm {
 
 constexpr int kBytesPerPixel = 3;
 
+// A 16-bit sample brought to 8 bits, rounded to the nearest step: keeping the high byte alone
+// would darken every value by up to a whole step (0xFF00 is 254.5 of 255, not 255).
+constexpr std::uint8_t scale16To8(std::uint16_t v) {
+  return static_cast<std::uint8_t>((std::uint32_t{v} * 255 + 32767) / 65535);
+}
+
 // Limits every decoder applies before it allocates. The defaults hold a 268-megapixel picture;
 // fuzzers and tests pass smaller ones.
 struct DecodeLimits {
