@@ -7,6 +7,7 @@
 // computed in 64 bits and checked before any memory is asked for.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,7 @@ class PixelBlock {
   }
   // Keeps the first bytes only (decoders that work in a wider format shrink in place).
   void shrinkTo(std::size_t bytes) {
+    assert(bytes <= size_ && "a block cannot grow by shrinking");
     if (bytes < size_) size_ = bytes;
   }
 

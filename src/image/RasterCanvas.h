@@ -8,6 +8,7 @@
 // spent, further drawing is skipped and the picture keeps what was drawn.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,10 @@ class RasterCanvas {
   static constexpr long kWorkPerPixel = 64;
 
   explicit RasterCanvas(DecodedImage& target)
-      : image_(target), budget_(kWorkPerPixel * long(target.width) * long(target.height) + (1L << 20)) {}
+      : image_(target), budget_(kWorkPerPixel * long(target.width) * long(target.height) + (1L << 20)) {
+    assert(target.pixels.size() == std::size_t(target.width) * std::size_t(target.height) * kBytesPerPixel &&
+           "the canvas must be a whole picture: plotting trusts width and height");
+  }
 
   int width() const { return image_.width; }
   int height() const { return image_.height; }
