@@ -139,8 +139,9 @@ void boxReduce(const std::uint8_t* source, int w, int h, std::uint8_t* target, i
 // The peer: libjpeg-turbo on its own doing the same work. Decode at the smallest DCT scale that
 // still covers 800x600, reduce by area mean, encode at quality 75 into memory.
 void DecodeFit24mp_InProcess_BareLibjpeg(benchmark::State& state) {
-  std::vector<std::uint8_t> rgb, small;
   for (auto _ : state) {
+    // Fresh buffers for every picture, as CIDImage has: a one-off conversion keeps nothing.
+    std::vector<std::uint8_t> rgb, small;
     std::vector<std::uint8_t> bytes = readAll(largeJpeg());
     jpeg_decompress_struct in;
     jpeg_error_mgr errors;
