@@ -70,7 +70,8 @@ class MetafilePlayer {
   // A packed bitmap embedded in a record (info header, colours, rows): its source rectangle
   // stretched onto a logical destination rectangle (negative destination sizes mirror). The
   // source extents are the file's own 32-bit values; a negative one is turned round in 64 bits,
-  // so that -2^31 stays a plain (empty) rectangle. bottomUpSource: the source y counts from the
+  // where -2^31 has a magnitude (the rectangle then reaches off the bitmap and draws only what
+  // overlaps it). bottomUpSource: the source y counts from the
   // bitmap's last row. Embedded bitmaps are decoded only while the canvas has work left, and
   // their decoding is charged to it.
   void drawPackedBitmap(ByteSpan packed, std::int64_t sx, std::int64_t sy, std::int64_t sw, std::int64_t sh,
