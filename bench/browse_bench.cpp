@@ -1,5 +1,6 @@
 // Browsing a library of 100,000 photos: fill and first paint of the list, sorting by a text and a
-// Date/Time column, and scrolling the thumbnail grid page by page with a cold and a warm cache.
+// Date/Time column, and scrolling the thumbnail grid page by page with a cold and a warm cache
+// (both scroll every frame; only the cold one decodes).
 // The library is built once into $VLM_BENCH_DIR (default /tmp).
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "browse/BrowsePanes.h"
 #include "browse/PhotoList.h"
 #include "browse/PhotoSorter.h"
+#include "browse/ThumbnailCache.h"
 #include "browse/ThumbnailViewer.h"
 #include "engine/ColumnValues.h"
 #include "engine/LibraryStore.h"
@@ -103,25 +105,41 @@ void BM_Sort(benchmark::State& state, int column) {
   state.counters["photos"] = static_cast<double>(browser.panes->model().rowCount());
 }
 
-// One frame per page: scroll and paint the grid, decoding the thumbnails a page shows.
+// One frame per page: scroll the grid by a page and paint it. Cold: the cache is emptied before
+// each frame, so every frame decodes the thumbnails its page shows. Warm: the grid pages back and
+// forth between two pages that the cache holds together (it keeps two screens), so every frame
+// scrolls and paints without decoding. decodes_per_frame shows which of the two was measured.
 void BM_GridPage(benchmark::State& state, bool cold) {
   buildLibrary(libraryPath());
   Browser browser;
   browser.window.openLibraryByPath(QString::fromStdString(libraryPath()));
   browser.window.runCommand(vlm::cmd::LargeThumbnails);
   vlm::ThumbnailViewer& grid = browser.panes->grid();
+  vlm::ThumbnailCache& cache = browser.panes->thumbnailCache();
   QScrollBar* bar = grid.verticalScrollBar();
+  const int step = bar->pageStep();
+  if (bar->maximum() < step) state.SkipWithError("the grid is shorter than two pages");
   int page = 0;
-  if (!cold) grid.viewport()->grab();
+  if (!cold) {
+    for (int warmUp : {1, 0}) {
+      bar->setValue(warmUp * step);
+      grid.viewport()->grab();
+    }
+  }
+  const int decodesBefore = cache.decodes();
   for (auto _ : state) {
     if (cold) {
-      browser.panes->thumbnailCache().clear();
-      bar->setValue((page++ * bar->pageStep()) % std::max(1, bar->maximum()));
+      cache.clear();
+      bar->setValue((++page * step) % std::max(1, bar->maximum()));
+    } else {
+      bar->setValue((++page % 2) * step);
     }
     QImage frame = grid.viewport()->grab().toImage();
     benchmark::DoNotOptimize(frame.width());
   }
   state.counters["cells_per_page"] = grid.layout().columns * (grid.viewport()->height() / grid.layout().cellHeight + 1);
+  state.counters["decodes_per_frame"] =
+      double(cache.decodes() - decodesBefore) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
-// The image layer against its peers, side by side in one run:
-//  - a 24-megapixel JPEG decoded and fitted into 800x600: in process, through `vlmtool convert`,
-//    `vipsthumbnail` and ImageMagick's `convert -resize` (all three writing the result as JPEG);
+// The image layer against its peers, like against like, side by side in one run:
+//  - a 24-megapixel JPEG fitted into 800x600 and written as a JPEG at quality 75, as a process
+//    (`vlmtool convert` against `vipsthumbnail` and ImageMagick's `convert` given the
+//    `jpeg:size` hint, each starting, reading the file and writing its result), and in process
+//    (CIDImage against libjpeg-turbo on its own at the same DCT scale with an area-mean
+//    reduction, both from the file's bytes to JPEG bytes in memory);
 //  - the thumbnail decode rate: 150x100 JPEGs per second through CIDImage, against a bare
 //    libjpeg-turbo decode loop (the limit the codec layer works on top of).
 // The ratios are printed at the end.
@@ -8,6 +11,8 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,26 +74,125 @@ const std::vector<std::vector<std::uint8_t>>& thumbnails() {
   return files;
 }
 
-void DecodeFit24mp_InProcess(benchmark::State& state) {
+// --- in process: file bytes to an 800x600 JPEG in memory, quality 75, no process and no file ---
+
+constexpr int kBoxWidth = 800, kBoxHeight = 600, kQuality = 75;
+
+void DecodeFit24mp_InProcess_CIDImage(benchmark::State& state, bool reduced, bool highQuality) {
+  std::vector<std::uint8_t> out;
   for (auto _ : state) {
     std::vector<std::uint8_t> bytes = readAll(largeJpeg());
     vlm::CIDImage image;
-    image.setLoadBox(800, 600);
-    if (image.loadMemory(bytes, vlm::imgtype::kJpeg) != 0 || image.fit(800, 600, true) != 0)
+    if (reduced) image.setLoadBox(kBoxWidth, kBoxHeight);
+    if (image.loadMemory(bytes, vlm::imgtype::kJpeg) != 0 || image.fit(kBoxWidth, kBoxHeight, highQuality) != 0 ||
+        image.encode(vlm::imgtype::kJpeg, kQuality, out) != 0)
       state.SkipWithError("decode failed");
-    benchmark::DoNotOptimize(image.pixels());
+    benchmark::DoNotOptimize(out.data());
   }
 }
 
-void DecodeFit24mp_InProcessFullDecode(benchmark::State& state) {
-  for (auto _ : state) {
-    std::vector<std::uint8_t> bytes = readAll(largeJpeg());
-    vlm::CIDImage image;
-    if (image.loadMemory(bytes, vlm::imgtype::kJpeg) != 0 || image.fit(800, 600, true) != 0)
-      state.SkipWithError("decode failed");
-    benchmark::DoNotOptimize(image.pixels());
+// Area-weighted mean of `from` samples onto `to`: for each target index, the source indices it
+// covers and how much of each.
+struct Cover {
+  int first;
+  std::vector<float> weights;
+};
+std::vector<Cover> covers(int from, int to) {
+  std::vector<Cover> result(static_cast<std::size_t>(to));
+  double scale = double(from) / to;
+  for (int i = 0; i < to; ++i) {
+    double a = i * scale, b = (i + 1) * scale;
+    result[std::size_t(i)].first = int(a);
+    for (int s = int(a); s < from && s < b; ++s)
+      result[std::size_t(i)].weights.push_back(float((std::min<double>(b, s + 1) - std::max<double>(a, s)) / scale));
+  }
+  return result;
+}
+
+// Rows first (along x), then each target row as the weighted sum of the source rows it covers.
+void boxReduce(const std::uint8_t* source, int w, int h, std::uint8_t* target, int tw, int th) {
+  std::vector<Cover> across = covers(w, tw), down = covers(h, th);
+  std::vector<float> narrow(std::size_t(tw) * std::size_t(h) * 3), row(std::size_t(tw) * 3);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* in = source + std::size_t(y) * std::size_t(w) * 3;
+    float* out = narrow.data() + std::size_t(y) * std::size_t(tw) * 3;
+    for (int x = 0; x < tw; ++x) {
+      const Cover& c = across[std::size_t(x)];
+      float sum[3] = {0, 0, 0};
+      for (std::size_t k = 0; k < c.weights.size(); ++k)
+        for (int ch = 0; ch < 3; ++ch) sum[ch] += c.weights[k] * in[(std::size_t(c.first) + k) * 3 + std::size_t(ch)];
+      for (int ch = 0; ch < 3; ++ch) out[std::size_t(x) * 3 + std::size_t(ch)] = sum[ch];
+    }
+  }
+  for (int y = 0; y < th; ++y) {
+    const Cover& c = down[std::size_t(y)];
+    std::fill(row.begin(), row.end(), 0.0f);
+    for (std::size_t k = 0; k < c.weights.size(); ++k) {
+      const float* in = narrow.data() + (std::size_t(c.first) + k) * std::size_t(tw) * 3;
+      for (std::size_t i = 0; i < row.size(); ++i) row[i] += c.weights[k] * in[i];
+    }
+    std::uint8_t* out = target + std::size_t(y) * std::size_t(tw) * 3;
+    for (std::size_t i = 0; i < row.size(); ++i) out[i] = std::uint8_t(std::min(255.0f, row[i] + 0.5f));
   }
 }
+
+// The peer: libjpeg-turbo on its own doing the same work. Decode at the smallest DCT scale that
+// still covers 800x600, reduce by area mean, encode at quality 75 into memory.
+void DecodeFit24mp_InProcess_BareLibjpeg(benchmark::State& state) {
+  for (auto _ : state) {
+    // Fresh buffers for every picture, as CIDImage has: a one-off conversion keeps nothing.
+    std::vector<std::uint8_t> rgb, small;
+    std::vector<std::uint8_t> bytes = readAll(largeJpeg());
+    jpeg_decompress_struct in;
+    jpeg_error_mgr errors;
+    in.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&in);
+    jpeg_mem_src(&in, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&in, TRUE);
+    in.out_color_space = JCS_RGB;
+    in.scale_denom = 8;
+    for (in.scale_num = 1; in.scale_num < 8; ++in.scale_num)
+      if (in.image_width * in.scale_num >= kBoxWidth * 8u && in.image_height * in.scale_num >= kBoxHeight * 8u) break;
+    jpeg_start_decompress(&in);
+    int w = int(in.output_width), h = int(in.output_height);
+    rgb.resize(std::size_t(w) * std::size_t(h) * 3);
+    while (in.output_scanline < in.output_height) {
+      JSAMPROW row = rgb.data() + std::size_t(in.output_scanline) * std::size_t(w) * 3;
+      jpeg_read_scanlines(&in, &row, 1);
+    }
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_decompress(&in);
+
+    double fit = std::min(double(kBoxWidth) / w, double(kBoxHeight) / h);
+    int tw = std::max(1, int(std::lround(w * fit))), th = std::max(1, int(std::lround(h * fit)));
+    small.resize(std::size_t(tw) * std::size_t(th) * 3);
+    boxReduce(rgb.data(), w, h, small.data(), tw, th);
+
+    jpeg_compress_struct out;
+    out.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&out);
+    unsigned char* encoded = nullptr;
+    unsigned long encodedSize = 0;
+    jpeg_mem_dest(&out, &encoded, &encodedSize);
+    out.image_width = JDIMENSION(tw);
+    out.image_height = JDIMENSION(th);
+    out.input_components = 3;
+    out.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&out);
+    jpeg_set_quality(&out, kQuality, TRUE);
+    jpeg_start_compress(&out, TRUE);
+    while (out.next_scanline < out.image_height) {
+      JSAMPROW row = small.data() + std::size_t(out.next_scanline) * std::size_t(tw) * 3;
+      jpeg_write_scanlines(&out, &row, 1);
+    }
+    jpeg_finish_compress(&out);
+    jpeg_destroy_compress(&out);
+    benchmark::DoNotOptimize(encoded);
+    std::free(encoded);
+  }
+}
+
+// --- processes: each reads the file, fits it into 800x600 and writes a JPEG at quality 75 ---
 
 void runProcess(benchmark::State& state, const std::string& command) {
   largeJpeg();
@@ -96,17 +200,20 @@ void runProcess(benchmark::State& state, const std::string& command) {
     if (!shell(command)) state.SkipWithError(("failed: " + command).c_str());
 }
 
-void DecodeFit24mp_Vlmtool(benchmark::State& state) {
-  runProcess(state, std::string(VLMTOOL_PATH) + " convert " + largeJpeg().string() + " " + (kWork / "vlmtool.jpg").string() +
-                        " --fit 800x600 --hq");
+void DecodeFit24mp_Process_Vlmtool(benchmark::State& state) {
+  runProcess(state, std::string(VLMTOOL_PATH) + " convert " + largeJpeg().string() + " " +
+                        (kWork / "vlmtool.jpg").string() + " --fit 800x600 --hq --quality 75");
 }
 
-void DecodeFit24mp_Vipsthumbnail(benchmark::State& state) {
-  runProcess(state, "vipsthumbnail " + largeJpeg().string() + " -s 800x600 -o " + (kWork / "vips.jpg").string());
+void DecodeFit24mp_Process_Vipsthumbnail(benchmark::State& state) {
+  runProcess(state, "vipsthumbnail " + largeJpeg().string() + " -s 800x600 -o " + (kWork / "vips.jpg").string() +
+                        "[Q=75]");
 }
 
-void DecodeFit24mp_ImageMagick(benchmark::State& state) {
-  runProcess(state, kConvert + " " + largeJpeg().string() + " -resize 800x600 " + (kWork / "magick.jpg").string());
+// The size hint lets ImageMagick decode at a reduced DCT scale too, as the other two do.
+void DecodeFit24mp_Process_ImageMagick(benchmark::State& state) {
+  runProcess(state, kConvert + " -define jpeg:size=800x600 " + largeJpeg().string() +
+                        " -resize 800x600 -quality 75 " + (kWork / "magick.jpg").string());
 }
 
 void ThumbnailDecode_CIDImage(benchmark::State& state) {
@@ -146,11 +253,15 @@ void ThumbnailDecode_BareLibjpeg(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(DecodeFit24mp_InProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(DecodeFit24mp_InProcessFullDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(DecodeFit24mp_Vlmtool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(DecodeFit24mp_Vipsthumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(DecodeFit24mp_ImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(DecodeFit24mp_InProcess_CIDImage, box, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecodeFit24mp_InProcess_CIDImage, mitchell, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DecodeFit24mp_InProcess_CIDImage, box_full_decode, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(DecodeFit24mp_InProcess_BareLibjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecodeFit24mp_Process_Vlmtool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(DecodeFit24mp_Process_Vipsthumbnail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(DecodeFit24mp_Process_ImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(ThumbnailDecode_CIDImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ThumbnailDecode_BareLibjpeg)->Unit(benchmark::kMicrosecond);
 
@@ -167,16 +278,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (!seconds_.count(a) || !seconds_.count(b) || seconds_[b] == 0) return;
       std::printf("%-58s %6.2f\n", what, seconds_[a] / seconds_[b]);
     };
-    std::printf("\nTime ratios (below 1: the first is faster)\n");
-    const std::string suffix = "/min_time:3.000/real_time", tenRuns = "/iterations:10/real_time";
-    ratio("vlmtool convert / vipsthumbnail", "DecodeFit24mp_Vlmtool" + tenRuns, "DecodeFit24mp_Vipsthumbnail" + tenRuns);
-    ratio("vlmtool convert / ImageMagick convert -resize", "DecodeFit24mp_Vlmtool" + tenRuns,
-          "DecodeFit24mp_ImageMagick/iterations:5/real_time");
-    ratio("in process / vipsthumbnail", "DecodeFit24mp_InProcess" + suffix, "DecodeFit24mp_Vipsthumbnail" + tenRuns);
-    ratio("in process / ImageMagick convert -resize", "DecodeFit24mp_InProcess" + suffix,
-          "DecodeFit24mp_ImageMagick/iterations:5/real_time");
-    ratio("in process, reduced decode / full decode", "DecodeFit24mp_InProcess" + suffix,
-          "DecodeFit24mp_InProcessFullDecode" + suffix);
+    std::printf("\nTime ratios (below 1: the first is faster); processes with processes, in process with in process\n");
+    const std::string tenRuns = "/iterations:10/real_time";
+    ratio("process: vlmtool convert / vipsthumbnail", "DecodeFit24mp_Process_Vlmtool" + tenRuns,
+          "DecodeFit24mp_Process_Vipsthumbnail" + tenRuns);
+    ratio("process: vlmtool convert / ImageMagick convert, jpeg:size", "DecodeFit24mp_Process_Vlmtool" + tenRuns,
+          "DecodeFit24mp_Process_ImageMagick" + tenRuns);
+    ratio("in process: CIDImage box / bare libjpeg-turbo box", "DecodeFit24mp_InProcess_CIDImage/box/real_time",
+          "DecodeFit24mp_InProcess_BareLibjpeg/real_time");
+    ratio("in process: CIDImage Mitchell / box", "DecodeFit24mp_InProcess_CIDImage/mitchell/real_time",
+          "DecodeFit24mp_InProcess_CIDImage/box/real_time");
+    ratio("in process: CIDImage reduced decode / full decode", "DecodeFit24mp_InProcess_CIDImage/box/real_time",
+          "DecodeFit24mp_InProcess_CIDImage/box_full_decode/real_time");
     ratio("thumbnail decode: CIDImage / bare libjpeg-turbo", "ThumbnailDecode_CIDImage", "ThumbnailDecode_BareLibjpeg");
   }
 

@@ -1,12 +1,16 @@
 // Opening a library of 100,000 photos (three information items and one small stored file each)
 // against reading the same file's bytes once, by read(2) and by `cat LIB > /dev/null`.
-// The library is built once and kept in $VLM_BENCH_DIR (default /tmp).
+// Opening reads only the blocks it needs, a small part of the file: its rate counts the bytes it
+// actually reads (the process's read counter around one open), and the counters say how many and
+// what fraction of the file that is. The library is built once and kept in $VLM_BENCH_DIR
+// (default /tmp).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -38,17 +42,43 @@ void buildLibrary(const std::string& path) {
   });
 }
 
+// Bytes this process has read so far through read(2) and pread(2), from the kernel's counter.
+std::int64_t bytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// What one open reads: the counter around it, less what reading the counter itself costs.
+std::int64_t bytesReadByOneOpen(const std::string& path) {
+  std::int64_t first = bytesReadSoFar(), second = bytesReadSoFar();
+  {
+    vlm::LibraryStore store;
+    if (!store.VLM_OpenLibrary(path, false)) return -1;
+  }
+  std::int64_t after = bytesReadSoFar();
+  if (first < 0 || after < 0) return -1;
+  return after - second - (second - first);
+}
+
 void BM_OpenLibrary(benchmark::State& state) {
   std::string path = libraryPath();
   buildLibrary(path);
+  std::int64_t perOpen = bytesReadByOneOpen(path);
   for (auto _ : state) {
     vlm::LibraryStore store;
     if (!store.VLM_OpenLibrary(path, false)) state.SkipWithError(store.lastError().c_str());
     benchmark::DoNotOptimize(store.photos().size());
   }
   state.counters["photos"] = kPhotos;
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
+  if (perOpen < 0) return;  // no read counter on this system: no rate rather than a wrong one
+  auto fileBytes = static_cast<double>(std::filesystem::file_size(path));
+  state.counters["bytes_read"] = static_cast<double>(perOpen);
+  state.counters["read_fraction"] = static_cast<double>(perOpen) / fileBytes;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * perOpen);
 }
 
 void BM_ReadFileOnce(benchmark::State& state) {

@@ -4,8 +4,8 @@
 #include "engine/InformationText.h"
 #include "engine/LibraryStore.h"
 #include "image/CIDImage.h"
-#include "image/LibraryOptions.h"
-#include "image/StoredPictures.h"
+#include "pictures/LibraryOptions.h"
+#include "pictures/StoredPictures.h"
 #include "platform/QtImage.h"
 
 namespace vlm {

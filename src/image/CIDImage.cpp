@@ -1,6 +1,7 @@
 #include "CIDImage.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -105,6 +106,9 @@ int CIDImage::adopt(DecodedImage& decoded, int type) {
     type_ = type;
     return imgerr::kNone;
   }
+  assert(decoded.width > 0 && decoded.height > 0 &&
+         decoded.pixels.size() == std::size_t(decoded.width) * std::size_t(decoded.height) * kBytesPerPixel &&
+         "a decoder's picture must fill its pixel block exactly");
   pixels_ = std::move(decoded.pixels);
   width_ = decoded.width;
   height_ = decoded.height;
@@ -179,6 +183,8 @@ void CIDImage::setLoadBox(int boxWidth, int boxHeight, bool fill) {
 }
 
 int CIDImage::replacePixels(PixelBlock pixels, int width, int height) {
+  assert(width > 0 && height > 0 && pixels.size() == std::size_t(width) * std::size_t(height) * kBytesPerPixel &&
+         "new pixels must fill their block exactly");
   pixels_ = std::move(pixels);
   width_ = width;
   height_ = height;
@@ -262,7 +268,7 @@ int CIDImage::crop(int left, int top, int right, int bottom) {
   std::size_t bytes = 0;
   PixelBlock target;
   if (!PixelBlock::byteSize(width, height, bytes) || !target.allocate(bytes, false)) return imgerr::kOutOfMemory;
-  copyRectangle(pixels_.data(), width_, target.data(), left, top, width, height);
+  copyRectangle(pixels_.data(), width_, height_, target.data(), left, top, width, height);
   return replacePixels(std::move(target), width, height);
 }
 

@@ -1,5 +1,7 @@
 #include "Codec.h"
 
+#include <cassert>
+
 #include "ImageError.h"
 
 namespace vlm {
@@ -37,6 +39,9 @@ int decodeImage(int type, ByteSpan bytes, const DecodeOptions& options, DecodedI
     default: break;
   }
   if (code != imgerr::kNone) out = DecodedImage{};
+  assert((!out.hasImage() ||
+          out.pixels.size() == std::size_t(out.width) * std::size_t(out.height) * kBytesPerPixel) &&
+         "a reader's picture must fill its pixel block exactly");
   return code;
 }
 

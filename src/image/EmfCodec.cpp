@@ -52,7 +52,7 @@ Polygon readPoints(ByteReader& in, std::uint64_t count, bool small) {
 class EmfPlayback {
  public:
   EmfPlayback(RasterCanvas& canvas, std::size_t handles, const DecodeLimits& limits)
-      : player_(canvas), objects_(handles), limits_(limits) {}
+      : player_(canvas, limits), objects_(handles) {}
   MetafilePlayer& player() { return player_; }
   void play(std::uint32_t type, ByteSpan record);
 
@@ -60,8 +60,10 @@ class EmfPlayback {
   void select(std::uint32_t index);
   void poly(std::uint32_t type, ByteReader& in);
   void polyPoly(std::uint32_t type, ByteReader& in);
+  // Finds the info header and the rows inside the record; the player draws them.
   void bitmap(ByteSpan record, std::uint64_t offBmi, std::uint64_t cbBmi, std::uint64_t offBits, std::uint64_t cbBits,
-              int sx, int sy, int sw, int sh, double x, double y, double w, double h, bool bottomUpSource);
+              std::int64_t sx, std::int64_t sy, std::int64_t sw, std::int64_t sh, double x, double y, double w,
+              double h, bool bottomUpSource);
   void setMapMode(std::uint32_t mode) {
     mapMode_ = mode;
     player_.state().mapping.scaled = mode == 7 || mode == 8;  // MM_ISOTROPIC, MM_ANISOTROPIC
@@ -69,7 +71,6 @@ class EmfPlayback {
 
   MetafilePlayer player_;
   std::vector<GdiObject> objects_;
-  DecodeLimits limits_;
   std::uint32_t mapMode_ = 1;
 };
 
@@ -145,30 +146,15 @@ void EmfPlayback::polyPoly(std::uint32_t type, ByteReader& in) {
 }
 
 void EmfPlayback::bitmap(ByteSpan record, std::uint64_t offBmi, std::uint64_t cbBmi, std::uint64_t offBits,
-                         std::uint64_t cbBits, int sx, int sy, int sw, int sh, double x, double y, double w,
-                         double h, bool bottomUpSource) {
+                         std::uint64_t cbBits, std::int64_t sx, std::int64_t sy, std::int64_t sw, std::int64_t sh,
+                         double x, double y, double w, double h, bool bottomUpSource) {
   if (cbBmi == 0 || offBmi > record.size() || cbBmi > record.size() - offBmi || offBits > record.size() ||
-      cbBits > record.size() - offBits)
+      cbBits > record.size() - offBits || !player_.mayDecodeBitmap())
     return;
   // The info and the bits may lie apart: join them into one packed bitmap.
   std::vector<std::uint8_t> packed(record.begin() + std::ptrdiff_t(offBmi), record.begin() + std::ptrdiff_t(offBmi + cbBmi));
   packed.insert(packed.end(), record.begin() + std::ptrdiff_t(offBits), record.begin() + std::ptrdiff_t(offBits + cbBits));
-  DecodedImage dib;
-  DecodeOptions options;
-  options.limits = limits_;
-  if (!player_.mayDecodeBitmap()) return;
-  if (readPackedDib(packed, options, dib) != imgerr::kNone) return;
-  if (sw < 0) {
-    sx += sw;
-    sw = -sw;
-  }
-  if (sh < 0) {
-    sy += sh;
-    sh = -sh;
-  }
-  player_.chargeBitmap(dib);
-  if (bottomUpSource) sy = dib.height - sy - sh;
-  player_.stretchBitmap(dib, sx, sy, sw, sh, x, y, w, h);
+  player_.drawPackedBitmap(packed, sx, sy, sw, sh, x, y, w, h, bottomUpSource);
 }
 
 void EmfPlayback::play(std::uint32_t type, ByteSpan record) {
@@ -252,7 +238,8 @@ void EmfPlayback::play(std::uint32_t type, ByteSpan record) {
     }
     case kCreatePen: {
       std::uint32_t index = in.le32(), style = in.le32();
-      double width = std::abs(in.sle32());
+      // Widened before the sign is dropped: -2^31 has no 32-bit magnitude.
+      double width = std::fabs(double(in.sle32()));
       in.le32();
       Rgb colour = Rgb::fromColorRef(in.le32());
       if (in.ok() && index < objects_.size())
@@ -289,10 +276,10 @@ void EmfPlayback::play(std::uint32_t type, ByteSpan record) {
       in.skip(16);
       double x = in.sle32(), y = in.sle32(), w = in.sle32(), h = in.sle32();
       std::uint32_t rop = in.le32();
-      int sx = in.sle32(), sy = in.sle32();
+      std::int64_t sx = in.sle32(), sy = in.sle32();
       in.skip(24 + 4 + 4);  // source transform, background colour, colour usage
       std::uint32_t offBmi = in.le32(), cbBmi = in.le32(), offBits = in.le32(), cbBits = in.le32();
-      int sw = int(w), sh = int(h);
+      std::int64_t sw = std::int64_t(w), sh = std::int64_t(h);
       if (type == kStretchBlt) {
         sw = in.sle32();
         sh = in.sle32();
@@ -305,7 +292,7 @@ void EmfPlayback::play(std::uint32_t type, ByteSpan record) {
     case kStretchDiBits: {
       in.skip(16);
       double x = in.sle32(), y = in.sle32();
-      int sx = in.sle32(), sy = in.sle32(), sw = in.sle32(), sh = in.sle32();
+      std::int64_t sx = in.sle32(), sy = in.sle32(), sw = in.sle32(), sh = in.sle32();
       std::uint32_t offBmi = in.le32(), cbBmi = in.le32(), offBits = in.le32(), cbBits = in.le32();
       in.le32();
       in.le32();

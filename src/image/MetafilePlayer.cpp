@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ImageError.h"
+
 namespace vlm {
 
 namespace {
@@ -110,8 +112,23 @@ void MetafilePlayer::patBlt(double left, double top, double right, double bottom
   canvas_.fillPolygons({box}, false, colour);
 }
 
-void MetafilePlayer::stretchBitmap(const DecodedImage& bitmap, int sx, int sy, int sw, int sh, double x, double y,
-                                   double w, double h) {
+void MetafilePlayer::drawPackedBitmap(ByteSpan packed, std::int64_t sx, std::int64_t sy, std::int64_t sw,
+                                      std::int64_t sh, double x, double y, double w, double h, bool bottomUpSource) {
+  if (!canvas_.hasBudget()) return;
+  DecodedImage bitmap;
+  DecodeOptions options;
+  options.limits = limits_;
+  if (readPackedDib(packed, options, bitmap) != imgerr::kNone) return;
+  canvas_.spend(long(bitmap.width) * long(bitmap.height));
+  if (sw < 0) {
+    sx += sw;
+    sw = -sw;
+  }
+  if (sh < 0) {
+    sy += sh;
+    sh = -sh;
+  }
+  if (bottomUpSource) sy = std::int64_t{bitmap.height} - sy - sh;
   PointF origin = state_.mapping.apply({x, y});
   PointF right = state_.mapping.apply({x + w, y});
   PointF down = state_.mapping.apply({x, y + h});

@@ -50,7 +50,7 @@ class MetafilePlayer {
  public:
   static constexpr std::size_t kMaxSavedStates = 1024;
 
-  explicit MetafilePlayer(RasterCanvas& canvas) : canvas_(canvas) {}
+  MetafilePlayer(RasterCanvas& canvas, const DecodeLimits& limits) : canvas_(canvas), limits_(limits) {}
 
   DeviceState& state() { return state_; }
   void save();
@@ -67,12 +67,16 @@ class MetafilePlayer {
   // Raster operation on a rectangle with the current brush (PATCOPY, BLACKNESS, WHITENESS,
   // DSTINVERT); other operations are skipped.
   void patBlt(double left, double top, double right, double bottom, std::uint32_t rop);
-  // A bitmap's source rectangle into a logical destination rectangle (negative sizes mirror).
-  void stretchBitmap(const DecodedImage& bitmap, int sx, int sy, int sw, int sh, double x, double y, double w,
-                     double h);
-  // Embedded bitmaps are decoded only while the canvas has work left; their decoding is charged.
+  // A packed bitmap embedded in a record (info header, colours, rows): its source rectangle
+  // stretched onto a logical destination rectangle (negative destination sizes mirror). The
+  // source extents are the file's own 32-bit values; a negative one is turned round in 64 bits,
+  // where -2^31 has a magnitude (the rectangle then reaches off the bitmap and draws only what
+  // overlaps it). bottomUpSource: the source y counts from the
+  // bitmap's last row. Embedded bitmaps are decoded only while the canvas has work left, and
+  // their decoding is charged to it.
+  void drawPackedBitmap(ByteSpan packed, std::int64_t sx, std::int64_t sy, std::int64_t sw, std::int64_t sh,
+                        double x, double y, double w, double h, bool bottomUpSource);
   bool mayDecodeBitmap() const { return canvas_.hasBudget(); }
-  void chargeBitmap(const DecodedImage& bitmap) { canvas_.spend(long(bitmap.width) * long(bitmap.height)); }
 
  private:
   Polygon toCanvas(const Polygon& logical) const;
@@ -80,6 +84,7 @@ class MetafilePlayer {
   double penWidth() const;
 
   RasterCanvas& canvas_;
+  DecodeLimits limits_;
   DeviceState state_;
   std::vector<DeviceState> saved_;
 };

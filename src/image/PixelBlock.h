@@ -7,6 +7,7 @@
 // computed in 64 bits and checked before any memory is asked for.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,12 @@
 namespace vlm {
 
 constexpr int kBytesPerPixel = 3;
+
+// A 16-bit sample brought to 8 bits, rounded to the nearest step: keeping the high byte alone
+// would darken every value by up to a whole step (0xFF00 is 254.5 of 255, not 255).
+constexpr std::uint8_t scale16To8(std::uint16_t v) {
+  return static_cast<std::uint8_t>((std::uint32_t{v} * 255 + 32767) / 65535);
+}
 
 // Limits every decoder applies before it allocates. The defaults hold a 268-megapixel picture;
 // fuzzers and tests pass smaller ones.
@@ -37,6 +44,7 @@ class PixelBlock {
   }
   // Keeps the first bytes only (decoders that work in a wider format shrink in place).
   void shrinkTo(std::size_t bytes) {
+    assert(bytes <= size_ && "a block cannot grow by shrinking");
     if (bytes < size_) size_ = bytes;
   }
 

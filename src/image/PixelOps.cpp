@@ -1,6 +1,7 @@
 #include "PixelOps.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -8,6 +9,9 @@
 namespace vlm {
 
 bool quarterTurn(PixelBlock& pixels, int& width, int& height, int code) {
+  assert(code >= 0 && code <= 2 && "a quarter turn is code 0, 1 or 2");
+  assert(width > 0 && height > 0 && pixels.size() == std::size_t(width) * std::size_t(height) * 3 &&
+         "the block must hold exactly width x height pixels");
   std::size_t bytes = pixels.size();
   PixelBlock turned;
   if (!turned.allocate(bytes, false)) return false;
@@ -45,6 +49,7 @@ bool quarterTurn(PixelBlock& pixels, int& width, int& height, int code) {
 
 bool freeRotate(const std::uint8_t* source, int width, int height, double radians, PixelBlock& target,
                 int& targetWidth, int& targetHeight) {
+  assert(source && width > 0 && height > 0 && "no picture to turn");
   double c = std::cos(radians), s = std::sin(radians);
   // Sizes a hair over a whole number come from rounding, not from the picture.
   double fw = std::fabs(width * c) + std::fabs(height * s), fh = std::fabs(width * s) + std::fabs(height * c);
@@ -77,6 +82,7 @@ bool freeRotate(const std::uint8_t* source, int width, int height, double radian
 }
 
 void mirrorRows(std::uint8_t* pixels, int width, int height) {
+  assert((pixels || width <= 0 || height <= 0) && "no pixels to mirror");
   for (int y = 0; y < height; ++y) {
     std::uint8_t* left = pixels + std::size_t(y) * std::size_t(width) * 3;
     std::uint8_t* right = left + std::size_t(width - 1) * 3;
@@ -85,8 +91,12 @@ void mirrorRows(std::uint8_t* pixels, int width, int height) {
   }
 }
 
-void copyRectangle(const std::uint8_t* source, int sourceWidth, std::uint8_t* target, int left, int top, int width,
-                   int height) {
+void copyRectangle(const std::uint8_t* source, int sourceWidth, int sourceHeight, std::uint8_t* target, int left,
+                   int top, int width, int height) {
+  assert(source && target && "copying from or to no pixels");
+  assert(left >= 0 && top >= 0 && width > 0 && height > 0 && std::int64_t{left} + width <= sourceWidth &&
+         std::int64_t{top} + height <= sourceHeight && "the rectangle must lie inside the source");
+  (void)sourceHeight;
   std::size_t rowBytes = std::size_t(width) * 3;
   for (int y = 0; y < height; ++y)
     std::memcpy(target + std::size_t(y) * rowBytes,

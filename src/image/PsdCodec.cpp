@@ -89,7 +89,7 @@ std::uint8_t sample(const std::uint8_t* row, std::int64_t x, int depth) {
   switch (depth) {
     case 1: return (row[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;
     case 8: return row[x];
-    case 16: return static_cast<std::uint8_t>(((row[2 * x] << 8 | row[2 * x + 1]) * 255 + 32767) / 65535);
+    case 16: return scale16To8(static_cast<std::uint16_t>(row[2 * x] << 8 | row[2 * x + 1]));
     default: {
       std::uint32_t bits = std::uint32_t(row[4 * x]) << 24 | std::uint32_t(row[4 * x + 1]) << 16 |
                            std::uint32_t(row[4 * x + 2]) << 8 | row[4 * x + 3];

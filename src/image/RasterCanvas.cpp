@@ -164,8 +164,8 @@ void RasterCanvas::invertRect(double left, double top, double right, double bott
     }
 }
 
-void RasterCanvas::drawImage(const DecodedImage& source, int sx, int sy, int sw, int sh, PointF origin,
-                             PointF xAxis, PointF yAxis) {
+void RasterCanvas::drawImage(const DecodedImage& source, std::int64_t sx, std::int64_t sy, std::int64_t sw,
+                             std::int64_t sh, PointF origin, PointF xAxis, PointF yAxis) {
   if (!source.hasImage() || sw <= 0 || sh <= 0) return;
   // Destination pixel centre p = origin + u * xAxis + v * yAxis, (u, v) in [0, 1): solve for u, v.
   double det = xAxis.x * yAxis.y - xAxis.y * yAxis.x;
@@ -188,7 +188,9 @@ void RasterCanvas::drawImage(const DecodedImage& source, int sx, int sy, int sw,
       double px = double(x) + 0.5 - origin.x, py = double(y) + 0.5 - origin.y;
       double u = (px * yAxis.y - py * yAxis.x) / det, v = (py * xAxis.x - px * xAxis.y) / det;
       if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
-      long srcX = long(sx) + long(std::floor(u * sw)), srcY = long(sy) + long(std::floor(v * sh));
+      // The rectangle's values stay below 2^35 in size, so these sums are far inside 64 bits.
+      std::int64_t srcX = sx + std::int64_t(std::floor(u * double(sw)));
+      std::int64_t srcY = sy + std::int64_t(std::floor(v * double(sh)));
       if (srcX < 0 || srcY < 0 || srcX >= source.width || srcY >= source.height) continue;
       const std::uint8_t* s =
           source.pixels.data() + (std::size_t(srcY) * std::size_t(source.width) + std::size_t(srcX)) * 3;

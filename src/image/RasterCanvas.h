@@ -8,6 +8,7 @@
 // spent, further drawing is skipped and the picture keeps what was drawn.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +34,10 @@ class RasterCanvas {
   static constexpr long kWorkPerPixel = 64;
 
   explicit RasterCanvas(DecodedImage& target)
-      : image_(target), budget_(kWorkPerPixel * long(target.width) * long(target.height) + (1L << 20)) {}
+      : image_(target), budget_(kWorkPerPixel * long(target.width) * long(target.height) + (1L << 20)) {
+    assert(target.pixels.size() == std::size_t(target.width) * std::size_t(target.height) * kBytesPerPixel &&
+           "the canvas must be a whole picture: plotting trusts width and height");
+  }
 
   int width() const { return image_.width; }
   int height() const { return image_.height; }
@@ -44,9 +48,10 @@ class RasterCanvas {
   void invertRect(double left, double top, double right, double bottom);
   // Copies the source rectangle (sx, sy, sw, sh), sw and sh positive, onto the destination
   // parallelogram given by the image of the source's top-left corner and of its x and y axes
-  // (negative axes mirror), nearest pixel.
-  void drawImage(const DecodedImage& source, int sx, int sy, int sw, int sh, PointF origin, PointF xAxis,
-                 PointF yAxis);
+  // (negative axes mirror), nearest pixel. The rectangle may reach outside the source (files
+  // give any 32-bit value): those parts leave the canvas as it was.
+  void drawImage(const DecodedImage& source, std::int64_t sx, std::int64_t sy, std::int64_t sw, std::int64_t sh,
+                 PointF origin, PointF xAxis, PointF yAxis);
 
   // Takes work from the budget; false once it is spent.
   bool spend(long work) {

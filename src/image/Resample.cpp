@@ -1,6 +1,7 @@
 #include "Resample.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -146,6 +147,8 @@ ResampleFilter filterForMode(int mode) {
 
 bool resamplePixels(const std::uint8_t* source, int sourceWidth, int sourceHeight, std::uint8_t* target,
                     int targetWidth, int targetHeight, ResampleFilter filter) {
+  assert(source && target && sourceWidth > 0 && sourceHeight > 0 && targetWidth > 0 && targetHeight > 0 &&
+         "resampling needs two pictures of positive size");
   if (sourceWidth == targetWidth && sourceHeight == targetHeight) {
     std::memcpy(target, source, std::size_t(sourceWidth) * std::size_t(sourceHeight) * 3);
     return true;

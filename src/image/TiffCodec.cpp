@@ -94,6 +94,27 @@ int resolutionOf(TIFF* tiff, ttag_t tag, int unit) {
   return tiffDpi(unit, value);
 }
 
+// libtiff's own routine for 16-bit grey keeps only the high byte of each sample; this one rounds.
+// Same contract as libtiff's routines: w x h pixels from pp (samplesperpixel 16-bit samples each,
+// native byte order, the first one grey) to cp; after a row cp moves on by toskew pixels and pp by
+// fromskew pixels.
+void putGrey16(TIFFRGBAImage* image, std::uint32_t* cp, std::uint32_t, std::uint32_t, std::uint32_t w,
+               std::uint32_t h, std::int32_t fromskew, std::int32_t toskew, unsigned char* pp) {
+  const bool inverted = image->photometric == PHOTOMETRIC_MINISWHITE;
+  const std::ptrdiff_t pixelBytes = 2 * std::ptrdiff_t{image->samplesperpixel};
+  for (; h > 0; --h) {
+    for (std::uint32_t x = w; x > 0; --x) {
+      std::uint16_t v;
+      std::memcpy(&v, pp, 2);
+      std::uint32_t grey = scale16To8(inverted ? static_cast<std::uint16_t>(65535 - v) : v);
+      *cp++ = grey | grey << 8 | grey << 16 | 0xFF000000u;
+      pp += pixelBytes;
+    }
+    cp += toskew;
+    pp += std::ptrdiff_t{fromskew} * pixelBytes;
+  }
+}
+
 int decodeFirstImage(TIFF* tiff, const DecodeLimits& limits, DecodedImage& out) {
   std::uint32_t width = 0, height = 0;
   if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height))
@@ -107,7 +128,15 @@ int decodeFirstImage(TIFF* tiff, const DecodeLimits& limits, DecodedImage& out) 
   std::size_t count = std::size_t{width} * height;
   if (!out.pixels.allocate(count * 4, false)) return imgerr::kOutOfMemory;
   auto* raster = reinterpret_cast<std::uint32_t*>(out.pixels.data());
-  if (!TIFFReadRGBAImageOriented(tiff, width, height, raster, ORIENTATION_TOPLEFT, 1)) return imgerr::kBadTiff;
+  TIFFRGBAImage reader;
+  if (!TIFFRGBAImageBegin(&reader, tiff, 1, message)) return imgerr::kBadTiff;
+  reader.req_orientation = ORIENTATION_TOPLEFT;
+  if (reader.isContig && reader.bitspersample == 16 &&
+      (reader.photometric == PHOTOMETRIC_MINISBLACK || reader.photometric == PHOTOMETRIC_MINISWHITE))
+    reader.put.contig = putGrey16;
+  int got = TIFFRGBAImageGet(&reader, raster, width, height);
+  TIFFRGBAImageEnd(&reader);
+  if (!got) return imgerr::kBadTiff;
   std::uint8_t* p = out.pixels.data();
   for (std::size_t i = 0; i < count; ++i) {
     std::uint32_t abgr = raster[i];

@@ -99,7 +99,7 @@ Polygon readPoints(ByteReader& in, std::size_t count) {
 class WmfPlayback {
  public:
   WmfPlayback(RasterCanvas& canvas, std::size_t objectCount, const DecodeLimits& limits)
-      : player_(canvas), objects_(objectCount), limits_(limits) {}
+      : player_(canvas, limits), objects_(objectCount) {}
 
   MetafilePlayer& player() { return player_; }
   void play(const Record& record);
@@ -117,35 +117,10 @@ class WmfPlayback {
     if (object.kind == GdiObject::kPen) player_.state().pen = object.pen;
     if (object.kind == GdiObject::kBrush) player_.state().brush = object.brush;
   }
-  void bitmap(ByteReader& in, std::size_t dibAt, int sx, int sy, int sw, int sh, double x, double y, double w,
-              double h, bool bottomUpSource);
-
   MetafilePlayer player_;
   std::vector<GdiObject> objects_;
   std::size_t freeSlot_ = 0;
-  DecodeLimits limits_;
 };
-
-void WmfPlayback::bitmap(ByteReader& in, std::size_t dibAt, int sx, int sy, int sw, int sh, double x, double y,
-                         double w, double h, bool bottomUpSource) {
-  if (!in.seek(dibAt)) return;
-  DecodedImage dib;
-  DecodeOptions options;
-  options.limits = limits_;
-  if (!player_.mayDecodeBitmap()) return;
-  if (readPackedDib(in.take(in.remaining()), options, dib) != imgerr::kNone) return;
-  if (sw < 0) {
-    sx += sw;
-    sw = -sw;
-  }
-  if (sh < 0) {
-    sy += sh;
-    sh = -sh;
-  }
-  player_.chargeBitmap(dib);
-  if (bottomUpSource) sy = dib.height - sy - sh;
-  player_.stretchBitmap(dib, sx, sy, sw, sh, x, y, w, h);
-}
 
 void WmfPlayback::play(const Record& record) {
   ByteReader in(record.params);
@@ -178,7 +153,7 @@ void WmfPlayback::play(const Record& record) {
       GdiObject object;
       object.kind = GdiObject::kPen;
       std::uint16_t style = in.le16();
-      object.pen.width = std::abs(in.sle16());
+      object.pen.width = std::fabs(double(in.sle16()));
       in.le16();
       object.pen.colour = Rgb::fromColorRef(in.le32());
       object.pen.visible = (style & 0x0F) != 5;  // PS_NULL
@@ -261,7 +236,7 @@ void WmfPlayback::play(const Record& record) {
       in.le16();  // colour usage
       int sh = in.sle16(), sw = in.sle16(), sy = in.sle16(), sx = in.sle16();
       double h = in.sle16(), w = in.sle16(), y = in.sle16(), x = in.sle16();
-      if (in.ok()) bitmap(in, in.position(), sx, sy, sw, sh, x, y, w, h, true);
+      if (in.ok()) player_.drawPackedBitmap(in.take(in.remaining()), sx, sy, sw, sh, x, y, w, h, true);
       break;
     }
     case kDibStretchBlt:
@@ -281,7 +256,7 @@ void WmfPlayback::play(const Record& record) {
         sh = int(h);
       }
       if (in.remaining() == 0) player_.patBlt(x, y, x + w, y + h, rop);  // no bitmap: a pattern fill
-      else bitmap(in, in.position(), sx, sy, sw, sh, x, y, w, h, false);
+      else player_.drawPackedBitmap(in.take(in.remaining()), sx, sy, sw, sh, x, y, w, h, false);
       break;
     }
     default: break;  // text, clipping, palettes and the rest do not change the picture here

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "MailPictureSource.h"
-#include "image/StoredPictures.h"
+#include "pictures/StoredPictures.h"
 
 namespace vlm {
 

@@ -8,8 +8,8 @@
 #include "MainWindow.h"
 #include "platform/QtImage.h"
 #include "image/CIDImage.h"
-#include "image/LibraryOptions.h"
-#include "image/StoredPictures.h"
+#include "pictures/LibraryOptions.h"
+#include "pictures/StoredPictures.h"
 
 namespace vlm {
 

@@ -24,7 +24,7 @@
 #include "image/CIDImage.h"
 #include "image/ExifDate.h"
 #include "image/ImageFormat.h"
-#include "image/LibraryOptions.h"
+#include "pictures/LibraryOptions.h"
 
 namespace vlmtool {
 

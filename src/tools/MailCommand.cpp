@@ -15,7 +15,7 @@
 
 #include "ToolSupport.h"
 #include "engine/LibraryStore.h"
-#include "image/LibraryOptions.h"
+#include "pictures/LibraryOptions.h"
 #include "share/LibraryPictureSource.h"
 #include "share/MailSender.h"
 #include "share/PictureParts.h"

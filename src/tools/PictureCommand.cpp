@@ -9,7 +9,7 @@
 #include "ValueArguments.h"
 #include "engine/LibraryStore.h"
 #include "image/ImageFormat.h"
-#include "image/StoredPictures.h"
+#include "pictures/StoredPictures.h"
 
 namespace vlmtool {
 

@@ -1,6 +1,9 @@
 // Error texts, the format table, short extension names and content detection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "ImageTestSupport.h"
 #include "image/ImageError.h"
 #include "image/ImageFormat.h"
@@ -10,49 +13,62 @@ namespace {
 using namespace vlmtest;
 namespace imgtype = vlm::imgtype;
 
-TEST(ErrorText, EveryCodeHasItsTextAndOthersTheirNumber) {
-  const std::pair<unsigned, const char*> cases[] = {
-      {0, "no err"},
-      {1, "out of memory"},
-      {2, "error on file open"},
-      {3, "error on file read"},
-      {4, "error on file write"},
-      {5, "bad user param"},
-      {6, "bad BMP file"},
-      {7, "some RLE variations are not supported"},
-      {9, "bad JPG file"},
-      {10, "error with device context"},
-      {11, "problem with a GetDIBits call"},
-      {13, "resource not found"},
-      {14, "callback returned FALSE - operation aborted"},
-      {15, "bad PNG file"},
-      {16, "internal PNG lib behavior - contact support@vellumine.example"},
-      {17, "misc unexpected behavior error - contact support@vellumine.example"},
-      {18, "trouble creating a font object"},
-      {19, "misc internal TIFF error"},
-      {20, "invalid TIFF file"},
-      {21, "this will not read TIFF-LZW images"},
-      {22, "invalid PCX image"},
-      {23, "a call to the fn CreateCompatibleBitmap failed"},
-      {24, "end of an image while using single-line de/compression"},
-      {25, "error during a call to GetDIBits"},
-      {26, "device does not support an operation required by this function"},
-      {27, "invalid windows metafile"},
-      {28, "the file was not of the requested bit-depth"},
-      {29, "a call to BitBlt failed."},
-      {30, "output buffer is too small for this operation"},
-      {31, "not enough room in the output palette to store the colors from this image"},
-      {32, "bad TGA File"},
-      {35, "a call to the fn CreateDIBitmap failed"},
-      {36, "LZW de/compression is not permitted"},
-      {8, "Error #8!"},
-      {12, "Error #12!"},
-      {33, "Error #33!"},
-      {34, "Error #34!"},
-      {37, "Error #37!"},
-      {4294967295u, "Error #4294967295!"},
+// The system's texts keyed by the names the codecs return, each with the number the system gives
+// it: a name bound to another number, a text edited in the table and a lookup that answers for
+// the wrong code all fail here.
+TEST(ErrorText, EachNamedCodeShowsItsOwnTextAndEveryOtherCodeItsNumber) {
+  namespace imgerr = vlm::imgerr;
+  struct Named {
+    int code;
+    unsigned number;
+    const char* text;
   };
-  for (auto [code, text] : cases) EXPECT_EQ(vlm::imageErrorText(code), text) << code;
+  const Named named[] = {
+      {imgerr::kNone, 0, "no err"},
+      {imgerr::kOutOfMemory, 1, "out of memory"},
+      {imgerr::kFileOpen, 2, "error on file open"},
+      {imgerr::kFileRead, 3, "error on file read"},
+      {imgerr::kFileWrite, 4, "error on file write"},
+      {imgerr::kBadParam, 5, "bad user param"},
+      {imgerr::kBadBmp, 6, "bad BMP file"},
+      {imgerr::kRleVariant, 7, "some RLE variations are not supported"},
+      {imgerr::kBadJpeg, 9, "bad JPG file"},
+      {imgerr::kDeviceContext, 10, "error with device context"},
+      {imgerr::kGetDibits, 11, "problem with a GetDIBits call"},
+      {imgerr::kNoResource, 13, "resource not found"},
+      {imgerr::kAborted, 14, "callback returned FALSE - operation aborted"},
+      {imgerr::kBadPng, 15, "bad PNG file"},
+      {imgerr::kPngInternal, 16, "internal PNG lib behavior - contact support@vellumine.example"},
+      {imgerr::kMisc, 17, "misc unexpected behavior error - contact support@vellumine.example"},
+      {imgerr::kFont, 18, "trouble creating a font object"},
+      {imgerr::kTiffInternal, 19, "misc internal TIFF error"},
+      {imgerr::kBadTiff, 20, "invalid TIFF file"},
+      {imgerr::kTiffLzw, 21, "this will not read TIFF-LZW images"},
+      {imgerr::kBadPcx, 22, "invalid PCX image"},
+      {imgerr::kCompatibleBitmap, 23, "a call to the fn CreateCompatibleBitmap failed"},
+      {imgerr::kEndOfImage, 24, "end of an image while using single-line de/compression"},
+      {imgerr::kGetDibitsCall, 25, "error during a call to GetDIBits"},
+      {imgerr::kDeviceUnsupported, 26, "device does not support an operation required by this function"},
+      {imgerr::kBadMetafile, 27, "invalid windows metafile"},
+      {imgerr::kBitDepth, 28, "the file was not of the requested bit-depth"},
+      {imgerr::kBitBlt, 29, "a call to BitBlt failed."},
+      {imgerr::kOutputTooSmall, 30, "output buffer is too small for this operation"},
+      {imgerr::kPaletteFull, 31, "not enough room in the output palette to store the colors from this image"},
+      {imgerr::kBadTga, 32, "bad TGA File"},
+      {imgerr::kCreateDib, 35, "a call to the fn CreateDIBitmap failed"},
+      {imgerr::kLzwRefused, 36, "LZW de/compression is not permitted"},
+  };
+  for (const Named& n : named) {
+    EXPECT_EQ(unsigned(n.code), n.number) << n.text;
+    EXPECT_EQ(vlm::CIDImage::errorText(n.code), n.text) << n.number;
+  }
+  // Every number without a name, well past the last named one, shows its number.
+  for (unsigned code = 0; code < 100; ++code) {
+    bool isNamed = std::any_of(std::begin(named), std::end(named), [code](const Named& n) { return n.number == code; });
+    if (!isNamed) {
+      EXPECT_EQ(vlm::imageErrorText(code), "Error #" + std::to_string(code) + "!");
+    }
+  }
   EXPECT_EQ(vlm::CIDImage::errorText(-1), "Error #4294967295!");
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <zlib.h>
 
 #include "ImageTestSupport.h"
@@ -37,15 +38,21 @@ namespace imgerr = vlm::imgerr;
 struct Format {
   const char* name;
   int type;
-  int failure;  // the code a damaged or truncated file gives
+  int failure;              // the code a damaged or truncated file gives
+  const char* failureText;  // and what the user reads for it
 };
 
 const Format kFormats[] = {
-    {"jpeg", imgtype::kJpeg, imgerr::kBadJpeg}, {"png", imgtype::kPng, imgerr::kBadPng},
-    {"tiff", imgtype::kTiff, imgerr::kBadTiff}, {"gif", imgtype::kGif, imgerr::kFileRead},
-    {"bmp", imgtype::kBmp, imgerr::kBadBmp},    {"pcx", imgtype::kPcx, imgerr::kBadPcx},
-    {"tga", imgtype::kTga, imgerr::kBadTga},    {"psd", imgtype::kPsd, imgerr::kFileRead},
-    {"wmf", imgtype::kWmf, imgerr::kBadMetafile}, {"emf", imgtype::kEmf, imgerr::kBadMetafile},
+    {"jpeg", imgtype::kJpeg, imgerr::kBadJpeg, "bad JPG file"},
+    {"png", imgtype::kPng, imgerr::kBadPng, "bad PNG file"},
+    {"tiff", imgtype::kTiff, imgerr::kBadTiff, "invalid TIFF file"},
+    {"gif", imgtype::kGif, imgerr::kFileRead, "error on file read"},
+    {"bmp", imgtype::kBmp, imgerr::kBadBmp, "bad BMP file"},
+    {"pcx", imgtype::kPcx, imgerr::kBadPcx, "invalid PCX image"},
+    {"tga", imgtype::kTga, imgerr::kBadTga, "bad TGA File"},
+    {"psd", imgtype::kPsd, imgerr::kFileRead, "error on file read"},
+    {"wmf", imgtype::kWmf, imgerr::kBadMetafile, "invalid windows metafile"},
+    {"emf", imgtype::kEmf, imgerr::kBadMetafile, "invalid windows metafile"},
 };
 
 // A valid file of the format holding the test pattern.
@@ -74,25 +81,42 @@ TEST_P(Hostile, TruncatedFilesFailWithTheFormatsCode) {
   for (double fraction : {0.0, 0.02, 0.3, 0.6, 0.9}) {
     std::size_t keep = std::size_t(double(whole.size()) * fraction);
     std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + std::ptrdiff_t(keep));
-    EXPECT_EQ(image.loadMemory(cut, f.type), f.failure) << f.name << " cut to " << keep << " of " << whole.size();
+    int code = image.loadMemory(cut, f.type);
+    EXPECT_EQ(code, f.failure) << f.name << " cut to " << keep << " of " << whole.size();
+    EXPECT_EQ(vlm::CIDImage::errorText(code), f.failureText) << f.name << " cut to " << keep;
     EXPECT_FALSE(image.hasImage());
   }
 }
 
+// The test pattern is 45 x 31: limits of exactly that decode it, and the counter sees its pixel
+// block (so the counter can see one at all); one pixel or one column less refuses it before any
+// block of that size is asked for.
 TEST_P(Hostile, PicturesOverTheLimitsAreRefusedBeforeTheirMemory) {
   const Format& f = GetParam();
   std::vector<std::uint8_t> whole = validFile(f.type);
+  constexpr std::size_t kPatternBytes = 45 * 31 * 3;
   vlm::CIDImage image;
-  vlm::DecodeLimits small;
-  small.maxPixels = 45 * 31 - 1;
-  image.setDecodeLimits(small);
-  largestArray = 0;
-  EXPECT_EQ(image.loadMemory(whole, f.type), imgerr::kOutOfMemory) << f.name;
-  EXPECT_LT(largestArray.load(), std::size_t(45 * 31 * 3)) << f.name;
-  small = {};
-  small.maxSide = 44;
-  image.setDecodeLimits(small);
-  EXPECT_EQ(image.loadMemory(whole, f.type), imgerr::kOutOfMemory) << f.name;
+  struct Limit {
+    int maxSide;
+    std::uint64_t maxPixels;
+    bool fits;
+  };
+  for (const Limit& l : {Limit{45, 45 * 31, true}, Limit{65535, 45 * 31 - 1, false}, Limit{44, 1 << 20, false}}) {
+    vlm::DecodeLimits limits;
+    limits.maxSide = l.maxSide;
+    limits.maxPixels = l.maxPixels;
+    image.setDecodeLimits(limits);
+    largestArray = 0;
+    std::string what = std::string(f.name) + " at side " + std::to_string(l.maxSide) + ", pixels " +
+                       std::to_string(l.maxPixels);
+    if (l.fits) {
+      EXPECT_EQ(image.loadMemory(whole, f.type), imgerr::kNone) << what;
+      EXPECT_GE(largestArray.load(), kPatternBytes) << what;
+    } else {
+      EXPECT_EQ(image.loadMemory(whole, f.type), imgerr::kOutOfMemory) << what;
+      EXPECT_LT(largestArray.load(), kPatternBytes) << what;
+    }
+  }
 }
 
 // Flipped bytes anywhere: any outcome but a crash, a hang or an out-of-bounds access. The

@@ -275,6 +275,61 @@ TEST(Emf, ShapesFillModesAndBitmapsLandWhereTheySay) {
   EXPECT_EQ(at(image, 95, 77), kGreen);
 }
 
+// Pen widths and bitmap extents are the file's 32-bit values; -2^31 has no 32-bit magnitude, so
+// turning it round must happen in a wider type (the sanitizer build fails on the overflow). A
+// pen that wide covers the whole picture; bitmap extents that large reach past the bitmap and
+// draw nothing.
+TEST(Emf, MostNegativeWidthsAndExtentsAreWidenedBeforeTheirSignIsDropped) {
+  constexpr std::int64_t kMin = -2147483648LL;
+  struct Case {
+    const char* name;
+    std::int64_t penWidth;
+    Colour above;  // a pixel well away from the line the pen draws
+  };
+  const Case cases[] = {
+      {"hairline", 0, kGrey},
+      {"wide", 200, kRed},
+      {"most negative", kMin, kRed},
+  };
+  for (const Case& c : cases) {
+    Emf emf;
+    emf.record(38, {1, 0, c.penWidth, 0, colorRef(kRed)});  // pen 1
+    emf.record(37, {1});
+    emf.record(37, {0x80000005});  // stock NULL_BRUSH
+    emf.record(27, {0, 40});       // move to (0, 40)
+    emf.record(54, {99, 40});      // line to (99, 40)
+    vlm::CIDImage image;
+    ASSERT_EQ(image.loadMemory(emf.finish(100, 80), imgtype::kEmf), imgerr::kNone) << c.name;
+    EXPECT_EQ(at(image, 50, 40), kRed) << c.name;
+    EXPECT_EQ(at(image, 50, 5), c.above) << c.name;
+  }
+
+  // Stretched bitmaps whose source extents or origins are the most negative value, and one
+  // that fits as a control.
+  const std::vector<std::uint8_t> dib = smallDib();
+  struct Blit {
+    const char* name;
+    std::int64_t sx, sy, sw, sh;
+    bool drawn;
+  };
+  const Blit blits[] = {
+      {"whole bitmap", 0, 0, 2, 2, true},
+      {"width", 0, 0, kMin, 2, false},
+      {"height", 0, 0, 2, kMin, false},
+      {"both, from the far corner", 2147483647, 2147483647, kMin, kMin, false},
+      {"origin", kMin, kMin, 2, 2, false},
+  };
+  for (const Blit& b : blits) {
+    Emf emf;
+    emf.record(81, {0, 0, 99, 79, 10, 10, b.sx, b.sy, b.sw, b.sh, 80, 40, 120, 16, 0, 0x00CC0020, 40, 40},
+               dib);
+    vlm::CIDImage image;
+    ASSERT_EQ(image.loadMemory(emf.finish(100, 80), imgtype::kEmf), imgerr::kNone) << b.name;
+    EXPECT_EQ(at(image, 15, 15) == kBlue, b.drawn) << b.name;
+    EXPECT_EQ(at(image, 5, 5), kGrey) << b.name;
+  }
+}
+
 TEST(Emf, DamageIsRefused) {
   Emf emf;
   std::vector<std::uint8_t> bytes = emf.finish(10, 10);

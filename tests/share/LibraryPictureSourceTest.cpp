@@ -7,7 +7,7 @@
 #include "ShareTestSupport.h"
 #include "engine/BlockFormat.h"
 #include "engine/LibraryStore.h"
-#include "image/LibraryOptions.h"
+#include "pictures/LibraryOptions.h"
 #include "share/LibraryPictureSource.h"
 
 using namespace vlm;

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "CIDImage.h"
-#include "LibraryOptions.h"
+#include "image/CIDImage.h"
+#include "pictures/LibraryOptions.h"
 
 namespace vlm {
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "ImageError.h"
-#include "ImageFormat.h"
 #include "engine/LibraryStore.h"
 #include "engine/Messages.h"
+#include "image/ImageError.h"
+#include "image/ImageFormat.h"
 
 namespace vlm {
 

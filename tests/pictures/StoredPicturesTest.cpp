@@ -7,7 +7,7 @@
 #include "engine/LibraryStore.h"
 #include "image/ImageError.h"
 #include "image/ImageFormat.h"
-#include "image/StoredPictures.h"
+#include "pictures/StoredPictures.h"
 
 namespace {
 
