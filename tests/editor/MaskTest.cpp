@@ -64,6 +64,42 @@ TEST(MaskRegion, FeatherRingsPeelFromTheEdge) {
   EXPECT_EQ(whole[12], 2);
 }
 
+// Rings peeled one at a time, as the editor describes them: the reference for featherLevels.
+std::vector<std::uint16_t> peeledLevels(const Bitmask& mask, int rings) {
+  std::vector<std::uint16_t> level(mask.bits.size(), 0);
+  const std::uint16_t interior = std::uint16_t(rings + 1);
+  for (std::size_t i = 0; i < level.size(); ++i)
+    if (mask.bits[i]) level[i] = interior;
+  for (int k = 1; k <= rings; ++k) {
+    std::vector<std::size_t> ring;
+    for (int y = 0; y < mask.height; ++y)
+      for (int x = 0; x < mask.width; ++x) {
+        std::size_t i = std::size_t(y) * std::size_t(mask.width) + std::size_t(x);
+        if (level[i] != interior) continue;
+        bool edge = x == 0 || y == 0 || x == mask.width - 1 || y == mask.height - 1;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (!edge && level[std::size_t(y + dy) * std::size_t(mask.width) + std::size_t(x + dx)] != interior) edge = true;
+        if (edge) ring.push_back(i);
+      }
+    for (std::size_t i : ring) level[i] = std::uint16_t(k);
+  }
+  return level;
+}
+
+TEST(MaskRegion, FeatherLevelsEqualPeelingRingByRing) {
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    Bitmask m(23, 17);
+    std::uint32_t state = seed;
+    for (int shapes = 0; shapes < 4; ++shapes) {
+      auto next = [&](int n) { return int((state = state * 1664525u + 1013904223u) >> 16) % n; };
+      int l = next(23) - 3, t = next(17) - 3;
+      fillFigure(m, next(3), l, t, l + next(20) + 1, t + next(15) + 1, 6, 6, shapes == 3);
+    }
+    for (int rings : {0, 1, 3, 7, 40}) EXPECT_EQ(featherLevels(m, rings), peeledLevels(m, rings)) << seed << " " << rings;
+  }
+}
+
 TEST(MaskedOps, FeatheredBrighteningGradesTenRings) {
   Picture p(60, 60, 100, 100, 100);
   MaskSettings mask{true, 10, {rect(kModeAdd, 10, 10, 50, 50)}};

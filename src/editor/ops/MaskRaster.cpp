@@ -252,31 +252,32 @@ bool maskBounds(const Bitmask& mask, int& left, int& top, int& right, int& botto
 }
 
 std::vector<std::uint16_t> featherLevels(const Bitmask& mask, int rings) {
-  std::vector<std::uint16_t> level(mask.bits.size(), 0);
-  int l, t, r, b;
-  if (!maskBounds(mask, l, t, r, b)) return level;
+  // Peeling rings off with eight neighbours, the picture's edge counting as outside, leaves each
+  // pixel in the ring of its chessboard distance to the outside: two sweeps find that distance
+  // for every pixel at once, however many rings are asked for.
   rings = std::clamp(rings, 0, kMaxRings);
-  std::size_t w = std::size_t(mask.width);
-  const std::uint16_t interior = std::uint16_t(rings + 1);
-  for (std::size_t i = 0; i < mask.bits.size(); ++i)
-    if (mask.bits[i]) level[i] = interior;
-  std::vector<std::size_t> ring;
-  for (int k = 1; k <= rings; ++k) {
-    ring.clear();
-    for (int y = t; y <= b; ++y) {
-      for (int x = l; x <= r; ++x) {
-        std::size_t i = std::size_t(y) * w + std::size_t(x);
-        if (level[i] != interior) continue;
-        bool edge = x == 0 || y == 0 || x == mask.width - 1 || y == mask.height - 1;
-        for (int dy = -1; dy <= 1 && !edge; ++dy)
-          for (int dx = -1; dx <= 1 && !edge; ++dx)
-            if (level[std::size_t(y + dy) * w + std::size_t(x + dx)] != interior) edge = true;
-        if (edge) ring.push_back(i);
-      }
+  const int W = mask.width, H = mask.height;
+  const std::uint32_t cap = std::uint32_t(rings) + 1;
+  std::vector<std::uint32_t> d(mask.bits.size(), 0);
+  auto at = [&](int x, int y) -> std::uint32_t {
+    return x < 0 || y < 0 || x >= W || y >= H ? 0 : d[std::size_t(y) * std::size_t(W) + std::size_t(x)];
+  };
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      std::size_t i = std::size_t(y) * std::size_t(W) + std::size_t(x);
+      if (!mask.bits[i]) continue;
+      std::uint32_t m = std::min({at(x - 1, y - 1), at(x, y - 1), at(x + 1, y - 1), at(x - 1, y)});
+      d[i] = std::min(m + 1, cap);
     }
-    if (ring.empty()) break;
-    for (std::size_t i : ring) level[i] = std::uint16_t(k);
-  }
+  for (int y = H - 1; y >= 0; --y)
+    for (int x = W - 1; x >= 0; --x) {
+      std::size_t i = std::size_t(y) * std::size_t(W) + std::size_t(x);
+      if (!mask.bits[i]) continue;
+      std::uint32_t m = std::min({at(x + 1, y + 1), at(x, y + 1), at(x - 1, y + 1), at(x + 1, y)});
+      d[i] = std::min(d[i], m + 1);
+    }
+  std::vector<std::uint16_t> level(d.size());
+  for (std::size_t i = 0; i < d.size(); ++i) level[i] = std::uint16_t(d[i]);
   return level;
 }
 
