@@ -45,6 +45,7 @@ const fs::path& largePpm() {
 }
 
 fs::path params(const char* name, const char* json) {
+  fs::create_directories(kWork);
   fs::path p = kWork / name;
   std::ofstream(p) << json;
   return p;

@@ -21,7 +21,9 @@ void paintFigure(std::vector<int>& map, int width, int height, int shape, long l
 
 }  // namespace
 
-std::vector<int> defocusAmounts(int width, int height, const DefocusParams& p) {
+std::vector<int> defocusAmounts(int width, int height, const DefocusParams& params) {
+  DefocusParams p = params;
+  p.amount = std::clamp(p.amount, 0, 100);
   std::vector<int> amount(std::size_t(width) * std::size_t(height), p.amount);
   const Rect& R = p.rect;
   long rw = long(R.right) - R.left, rh = long(R.bottom) - R.top;

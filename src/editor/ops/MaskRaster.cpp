@@ -91,7 +91,7 @@ void fillPolygon(Bitmask& mask, const std::vector<Point>& points) {
       if (a.y == b.y) continue;
       double ay = a.y, by = b.y;
       if ((yc >= ay && yc < by) || (yc >= by && yc < ay)) {
-        double x = double(a.x) + (yc - ay) * double(b.x - a.x) / (by - ay);
+        double x = double(a.x) + (yc - ay) * (double(b.x) - double(a.x)) / (by - ay);
         crossings.push_back({x, by > ay ? 1 : -1});
       }
     }
@@ -120,7 +120,11 @@ Bitmask maskRegion(const std::vector<MaskShape>& shapes, int width, int height, 
       moved.reserve(std::min(shape.points.size(), kMaxFreehandPoints));
       for (const Point& p : shape.points) {
         if (moved.size() == kMaxFreehandPoints) break;
-        moved.push_back({p.x - originX, p.y - originY});
+        // Far-off points are held where the arithmetic stays in range; they lie outside anyway.
+        auto move = [](int v, int origin) {
+          return int(std::clamp(long(v) - origin, -(1L << 30), 1L << 30));
+        };
+        moved.push_back({move(p.x, originX), move(p.y, originY)});
       }
       fillPolygon(own, moved);
     } else if (shape.points.size() >= 2) {

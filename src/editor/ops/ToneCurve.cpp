@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "Raster.h"
 
@@ -131,11 +132,12 @@ ToneTable curveToTable(const Curve& curve) {
 }
 
 Curve brightnessCurve(int light, int mid, int dark, int contrast) {
+  auto negate = [](int v) { return v == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -v; };
   Curve lightC = averageCurve(arcCurve(light), sCurve(light));
   Curve midArc = arcCurve(mid);
-  Curve midTilt = tiltedArcCurve(-mid, false);
-  Curve midTiltReversed = tiltedArcCurve(-mid, true);
-  Curve darkC = averageCurve(arcCurve(dark), sCurve(-dark));
+  Curve midTilt = tiltedArcCurve(negate(mid), false);
+  Curve midTiltReversed = tiltedArcCurve(negate(mid), true);
+  Curve darkC = averageCurve(arcCurve(dark), sCurve(negate(dark)));
   Curve contrastC = sCurve(contrast);
   Curve c;
   for (int i = 0; i < kCurvePoints; ++i) {
