@@ -49,6 +49,23 @@ TEST(MaskRegion, ShapesCombineInOrder) {
   EXPECT_FALSE(poly.get(8, 8));
 }
 
+TEST(MaskRegion, FiguresLeaveRightAndBottomEdgesOutside) {
+  struct {
+    int shape;
+    int x, y;
+    bool inside;
+  } cases[] = {{kShapeRect, 0, 0, true},       {kShapeRect, 19, 9, true},       {kShapeRect, 20, 5, false},
+               {kShapeOval, 0, 0, false},      {kShapeOval, 10, 0, true},       {kShapeOval, 0, 5, true},
+               {kShapeOval, 19, 5, true},      {kShapeOval, 10, 10, false},     {kShapeRoundRect, 0, 0, false},
+               {kShapeRoundRect, 1, 1, true},  {kShapeRoundRect, 10, 0, true},  {kShapeRoundRect, 19, 9, false},
+               {kShapeRoundRect, 0, 5, true}};
+  for (auto c : cases) {
+    Bitmask m(30, 15);
+    fillFigure(m, c.shape, 0, 0, 20, 10, 6, 6);
+    EXPECT_EQ(m.get(c.x, c.y), c.inside) << c.shape << " at " << c.x << "," << c.y;
+  }
+}
+
 TEST(MaskRegion, FeatherRingsPeelFromTheEdge) {
   Bitmask m = maskRegion({rect(kModeAdd, 2, 2, 12, 12)}, 14, 14);
   std::vector<std::uint16_t> levels = featherLevels(m, 3);
