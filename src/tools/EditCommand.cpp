@@ -56,17 +56,23 @@ int loadPicture(const std::string& path, vlm::CIDImage& image) {
   return 0;
 }
 
-int writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+// Writes the head, then the body, straight from where they are.
+int writeFile(const std::string& path, const std::string& head, const std::uint8_t* body, std::size_t size) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return failure(path + ": " + std::strerror(errno));
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
+  ok = ok && (size == 0 || std::fwrite(body, 1, size, f) == size);
   ok = std::fclose(f) == 0 && ok;
   return ok ? 0 : failure(path + ": write failed");
 }
 
+int writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  return writeFile(path, {}, bytes.data(), bytes.size());
+}
+
 int savePicture(const std::string& path, vlm::CIDImage& image) {
   if (!image.hasImage()) return failure(path + ": the picture is empty");
-  if (isPpmPath(path)) return writeBytes(path, writePpm(image.pixels(), image.width(), image.height()));
+  if (isPpmPath(path)) return writeFile(path, ppmHeader(image.width(), image.height()), image.pixels(), image.byteCount());
   int type = vlm::imageTypeFromPath(path);
   if (type == 0) return failure("Cannot tell the image type from " + path);
   if (int code = image.saveFile(path, type, 90)) return failure(path + ": " + vlm::CIDImage::errorText(code));

@@ -60,6 +60,10 @@ std::optional<PpmImage> readPpm(const std::uint8_t* d, std::size_t size, std::st
   out.height = int(h);
   out.pixels.resize(samples);
   const std::uint8_t* s = d + pos;
+  if (maxval == 255) {
+    std::memcpy(out.pixels.data(), s, samples);
+    return out;
+  }
   for (std::size_t i = 0; i < samples; ++i) {
     long v = bytesPerSample == 2 ? (long(s[2 * i]) << 8) | s[2 * i + 1] : long(s[i]);
     if (v > maxval) v = maxval;
@@ -68,8 +72,12 @@ std::optional<PpmImage> readPpm(const std::uint8_t* d, std::size_t size, std::st
   return out;
 }
 
+std::string ppmHeader(int width, int height) {
+  return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+}
+
 std::vector<std::uint8_t> writePpm(const std::uint8_t* pixels, int width, int height) {
-  std::string head = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  std::string head = ppmHeader(width, height);
   std::vector<std::uint8_t> out(head.begin(), head.end());
   std::size_t bytes = std::size_t(width) * std::size_t(height) * 3;
   out.insert(out.end(), pixels, pixels + bytes);

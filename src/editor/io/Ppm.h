@@ -25,6 +25,8 @@ constexpr std::uint64_t kMaxPpmPixels = std::uint64_t{1} << 28;
 std::optional<PpmImage> readPpm(const std::uint8_t* data, std::size_t size, std::string& error,
                                 std::uint64_t maxPixels = kMaxPpmPixels);
 std::vector<std::uint8_t> writePpm(const std::uint8_t* pixels, int width, int height);
+// The header writePpm puts before the pixels.
+std::string ppmHeader(int width, int height);
 // Set bits are black (1), as P4 has it.
 std::vector<std::uint8_t> writePbm(const Bitmask& mask);
 
