@@ -45,5 +45,6 @@ int runMail(const Arguments& args);
 int runConvert(const Arguments& args);
 int runImport(const Arguments& args);
 int runPicture(const Arguments& args);
+int runEdit(const Arguments& args);
 
 }  // namespace vlmtool

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
       {"create", runCreate}, {"add", runAdd}, {"dump", runDump}, {"extract", runExtract},
       {"columns", runColumns}, {"options", runOptions}, {"set", runSet}, {"info", runInfo}, {"verify", runVerify},
       {"mail", runMail},
-      {"convert", runConvert}, {"import", runImport}, {"picture", runPicture}};
+      {"convert", runConvert}, {"import", runImport}, {"picture", runPicture}, {"edit", runEdit}};
   if (argc < 2) return usage();
   auto command = commands.find(argv[1]);
   if (command == commands.end()) return usage();
