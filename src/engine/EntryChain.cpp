@@ -117,8 +117,10 @@ bool LibraryStore::walkEntryChain() {
       entry->sequence = ++highestSequence_;
       unnumbered.push_back(entry.get());
     }
-    // A record that does not load leaves the entry nameless; its text stays in lastError.
-    if (loadInformation(*entry, current)) entry->name = nameFromItems(*entry);
+    // A damaged record keeps the items read before the damage, the name first among them; its
+    // text stays in lastError and the walk goes on.
+    loadInformation(*entry, current);
+    entry->name = nameFromItems(*entry);
     addToList(std::move(entry));
 
     SlotPosition next{readU32(s + kHeadNextBlock), s[kHeadNextSlot]};
@@ -167,15 +169,21 @@ bool LibraryStore::loadInformation(DirectoryInfo& entry, const Block& headBlock)
   std::size_t gathered = std::min(total, kHeadRecordBytes);
   std::copy_n(head + kHeadRecord, gathered, record.begin());
 
+  // A chain that breaks or ends before its record does keeps the items read so far: zeros past
+  // them are no items. A null text keeps the failed read's own.
+  auto brokenChain = [&](const char* text) {
+    entry.items = salvageInformationRecord(record.data(), gathered);
+    return text ? fail(text) : false;
+  };
   Block other;
   const Block* block = &headBlock;
   std::uint32_t blockNumber = entry.block;
   SlotPosition next = continuationOf(head);
   // Every step gathers at least one byte, so the walk ends after at most `total` steps.
   while (next.block != 0 && gathered < total) {
-    if (next.slot >= kSlotsPerDirectoryBlock) return fail(msg::kBadDirectoryBlock);
+    if (next.slot >= kSlotsPerDirectoryBlock) return brokenChain(msg::kBadDirectoryBlock);
     if (next.block != blockNumber) {
-      if (!getDirectoryBlock(next.block, other)) return false;
+      if (!getDirectoryBlock(next.block, other)) return brokenChain(nullptr);
       block = &other;
       blockNumber = next.block;
     }
@@ -185,11 +193,9 @@ bool LibraryStore::loadInformation(DirectoryInfo& entry, const Block& headBlock)
     gathered += count;
     next = continuationOf(s);
   }
-  // A chain that ends before its record does would leave zeros to be read as items.
-  if (gathered < total) return fail(msg::kBadDirectoryBlock);
-  auto items = parseInformationRecord(record.data(), total);
-  if (!items) return fail(msg::kBadDirectoryBlock);
-  entry.items = std::move(*items);
+  if (gathered < total) return brokenChain(msg::kBadDirectoryBlock);
+  // An item running past the total keeps the items before it.
+  if (!parseInformationRecord(record.data(), total, entry.items)) return fail(msg::kBadDirectoryBlock);
   return true;
 }
 

@@ -141,10 +141,14 @@ class LibraryStore {
   // Appends a column; with write the header record is rewritten and a refused column is removed.
   bool VLM_AddColumn(const ColumnDefinition& column, bool write);
   // Validates, then writes the header record in layout A from block 0 on. Fails with "Write
-  // error" on a library opened for reading.
+  // error" on a library opened for reading, and refuses a column whose text would not fit its
+  // field with the terminating zero (nothing is ever cut).
   bool VLM_WriteHeaderRecord();
   // True when a column or option record is invalid; the reason is in lastError().
   bool findInvalidColumn();
+  // True when a column that passes findInvalidColumn() still holds a text too long for its
+  // field with the terminating zero (field name 2 below type 4); the reason is in lastError().
+  bool findUnwritableColumn();
 
   // Distinct values of a selection column gathered in the background since open (empty for
   // other columns), and whether its reader is still at work.
@@ -160,8 +164,15 @@ class LibraryStore {
 
   // --- updates --------------------------------------------------------------------------------
   // Groups several routines into one all-or-nothing change of the file. rollbackUpdate() puts
-  // the file back as it was at beginUpdate() and reloads the entry lists, so every
-  // DirectoryInfo pointer taken before it is invalid afterwards.
+  // the file back as it was at beginUpdate() and reads the entry chain and the header record
+  // again. Afterwards, everything handed out before it is invalid:
+  //  - every DirectoryInfo pointer or reference (photos(), systems(), VLM_FindEntry,
+  //    VLM_CreateEntry);
+  //  - every pointer, reference or iterator into columns() and options();
+  //  - option changes made in memory only (write = false, and array options created by
+  //    VLM_GetArrayOption) are gone, and the value-list readers start over.
+  // Keep names or column ids across an update and look them up again after a rollback.
+  // beginUpdate() and commitUpdate()/rollbackUpdate() pair up; updates may nest.
   void beginUpdate();
   bool commitUpdate();
   bool rollbackUpdate();

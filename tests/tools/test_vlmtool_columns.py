@@ -86,6 +86,9 @@ class ColumnsAndOptions(LibraryTest):
             (("--name", "Odd", "--type", "8", "--id", "X", "--field-name-2", "Two"),
              "Column Type for column Odd is invalid"),
             (("--name", "Again", "--type", "0", "--id", "T"), "Column id T is already used by column Title"),
+            # Not validated below type 4, but 16 characters leave no room for the terminating zero.
+            (("--name", "Plain", "--type", "0", "--id", "X", "--field-name-2", "Sixteen chars!!!"),
+             'Field name 2"Sixteen chars!!!" for column Plain is invalid'),
         ]
         for args, text in cases:
             self.assertEqual(self.fails("columns", "add", self.lib, *args), text, args)
