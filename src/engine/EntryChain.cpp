@@ -1,6 +1,7 @@
 // The entry chain: finding its first entry, walking it at open, and creating and deleting
 // entries with their information records.
 #include <algorithm>
+#include <cassert>
 #include <unordered_set>
 
 #include "DirectoryBlockSet.h"
@@ -316,8 +317,10 @@ void LibraryStore::addToList(std::unique_ptr<DirectoryInfo> entry) {
 void LibraryStore::removeFromList(DirectoryInfo& entry) {
   valueListReaders_.finish();
   auto& list = entry.system ? systems_ : photos_;
+  auto kept = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == &entry; });
+  assert(kept != list.end() && "an entry no longer in the store (deleted, or taken before a rollback)");
   (entry.system ? systemNames_ : photoNames_).forget(entry, entry.name, list);
-  list.erase(std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == &entry; }));
+  list.erase(kept);
 }
 
 void LibraryStore::refreshName(DirectoryInfo& entry) {
@@ -347,6 +350,8 @@ std::uint16_t LibraryStore::VLM_GetItem(const DirectoryInfo& entry, std::string_
 
 bool LibraryStore::VLM_SetItem(DirectoryInfo& entry, std::string_view name, const std::uint8_t* value,
                                std::uint16_t length, bool write, bool /*system: the entry knows*/) {
+  expectOwnEntry(entry);
+  assert((value || length == 0) && "a value of that length");
   // The background readers read the items of photo entries: they change only when they are done.
   valueListReaders_.finish();
   std::vector<InfoItem> before = write ? entry.items : std::vector<InfoItem>();
@@ -368,6 +373,7 @@ bool LibraryStore::VLM_SetTextItem(DirectoryInfo& entry, std::string_view name, 
 }
 
 bool LibraryStore::VLM_WriteInformation(DirectoryInfo& entry) {
+  expectOwnEntry(entry);
   if (!open_) return fail(msg::kPutBlockClosed);
   Update update(*this);
   DirectoryBlockSet blocks(*this);
@@ -429,6 +435,7 @@ DirectoryInfo* LibraryStore::VLM_CreateEntry(std::string_view name, bool system)
 }
 
 bool LibraryStore::VLM_DeleteEntry(DirectoryInfo& entry, bool /*system: the entry knows*/) {
+  expectOwnEntry(entry);
   if (!open_) return fail(msg::kPutBlockClosed);
   Update update(*this);
   DirectoryInfo before = entry;

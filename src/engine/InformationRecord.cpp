@@ -1,5 +1,6 @@
 #include "InformationRecord.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "BlockFormat.h"
@@ -20,6 +21,7 @@ int continuationSlotsNeeded(std::size_t total) {
 
 std::vector<std::uint8_t> encodeInformationRecord(const std::vector<InfoItem>& items) {
   std::vector<std::uint8_t> out(informationRecordLength(items));
+  assert(out.size() <= kMaxRecordLength && "the caller refuses records longer than 16 bits can say");
   writeU16(out.data(), static_cast<std::uint16_t>(out.size()));
   std::size_t at = 2;
   for (const InfoItem& item : items) {

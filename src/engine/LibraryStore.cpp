@@ -220,16 +220,19 @@ bool LibraryStore::getAllocationBlock(std::uint32_t n, Block& buffer) {
 // --- updates ----------------------------------------------------------------------------------
 
 void LibraryStore::beginLevel() {
+  assert(static_cast<std::size_t>(journal_.depth()) == savedStates_.size());
   journal_.begin(io_ ? io_->length() : -1);
   savedStates_.push_back(ScalarState{firstEntry_, lastEntry_, freeSlotHint_, allocationHint_, highestSequence_});
 }
 
 void LibraryStore::commitLevel() {
+  assert(journal_.active() && static_cast<std::size_t>(journal_.depth()) == savedStates_.size());
   journal_.commit();
   if (!savedStates_.empty()) savedStates_.pop_back();
 }
 
 void LibraryStore::rollbackLevel() {
+  assert(journal_.active() && static_cast<std::size_t>(journal_.depth()) == savedStates_.size());
   std::string reason = lastError_;
   if (io_) journal_.rollback(*io_);
   else journal_.commit();
@@ -246,11 +249,13 @@ void LibraryStore::rollbackLevel() {
 }
 
 void LibraryStore::beginUpdate() {
+  assert(open_ && "an update needs an open library");
   beginLevel();
   ++explicitUpdates_;
 }
 
 bool LibraryStore::commitUpdate() {
+  assert(explicitUpdates_ > 0 && "commitUpdate() without beginUpdate()");
   if (explicitUpdates_ == 0) return true;
   commitLevel();
   --explicitUpdates_;
@@ -259,6 +264,7 @@ bool LibraryStore::commitUpdate() {
 }
 
 bool LibraryStore::rollbackUpdate() {
+  assert(explicitUpdates_ > 0 && "rollbackUpdate() without beginUpdate()");
   if (explicitUpdates_ == 0) return true;
   rollbackLevel();
   --explicitUpdates_;

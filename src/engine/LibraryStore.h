@@ -14,6 +14,7 @@
 //     a visited block ends the walk with the engine's corruption text.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -156,6 +157,8 @@ class LibraryStore {
   bool valueListReaderRunning(std::size_t column) const;
   // Waits until every background reader has gone through the photo list.
   void waitForValueLists() { valueListReaders_.finish(); }
+  // Tests only: a step each background reader takes before each photo (set before the open).
+  void setValueListEntryStep(ValueListReaders::EntryStep step) { valueListReaders_.setEntryStep(std::move(step)); }
 
   // --- verification (DatabaseVerification.cpp) -------------------------------------------------
   // Checks the whole file read-only; 1 when it is sound or the user cancelled, 0 after a failure
@@ -187,6 +190,12 @@ class LibraryStore {
     std::uint32_t freeSlotHint = 0, allocationHint = 1, highestSequence = 0;
   };
 
+  // Programmer errors, not bad input (asserted): an entry that this store did not hand out would
+  // have its block and slot written into this file.
+  void expectOwnEntry([[maybe_unused]] const DirectoryInfo& entry) const {
+    assert(entry.store == this && "an entry of another store, or one made by hand");
+    assert(entry.slot < kSlotsPerDirectoryBlock);
+  }
   bool fail(const char* text);
   bool failWithDetail(const char* format, const std::string& detail);
   void showMessage(const std::string& text);

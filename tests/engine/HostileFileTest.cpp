@@ -131,7 +131,9 @@ TEST_F(HostileFixture, BrokenRecordKeepsTheItemsBeforeTheDamageAndTheOpenGoesOn)
     EXPECT_EQ(names, c.items) << c.what;
     EXPECT_EQ(store.lastError(), msg::kBadDirectoryBlock) << c.what;
     EXPECT_EQ(store.photos()[2]->name, "c") << c.what;
-    if (c.name[0]) EXPECT_EQ(store.VLM_FindEntry(c.name, false), &b) << c.what;
+    if (c.name[0]) {
+      EXPECT_EQ(store.VLM_FindEntry(c.name, false), &b) << c.what;
+    }
   }
   // The positive control: the same two items within their total are read whole.
   writeFile(path, good);
