@@ -231,11 +231,14 @@ void LibraryStore::commitLevel() {
   if (!savedStates_.empty()) savedStates_.pop_back();
 }
 
-void LibraryStore::rollbackLevel() {
+bool LibraryStore::rollbackLevel() {
   assert(journal_.active() && static_cast<std::size_t>(journal_.depth()) == savedStates_.size());
   std::string reason = lastError_;
-  if (io_) journal_.rollback(*io_);
-  else journal_.commit();
+  bool restored = true;
+  if (io_)
+    restored = journal_.rollback(*io_);
+  else
+    journal_.commit();
   if (!savedStates_.empty()) {
     const ScalarState& s = savedStates_.back();
     firstEntry_ = s.firstEntry;
@@ -246,6 +249,7 @@ void LibraryStore::rollbackLevel() {
     savedStates_.pop_back();
   }
   lastError_ = reason;
+  return restored;
 }
 
 void LibraryStore::beginUpdate() {
@@ -266,10 +270,11 @@ bool LibraryStore::commitUpdate() {
 bool LibraryStore::rollbackUpdate() {
   assert(explicitUpdates_ > 0 && "rollbackUpdate() without beginUpdate()");
   if (explicitUpdates_ == 0) return true;
-  rollbackLevel();
+  bool restored = rollbackLevel();
   --explicitUpdates_;
   std::string reason = lastError_;
   bool reloaded = reloadDirectory();
+  if (!restored) return fail(msg::kWriteError);
   if (reloaded) lastError_ = reason;
   return reloaded;
 }

@@ -175,6 +175,7 @@ class LibraryStore {
   //  - option changes made in memory only (write = false, and array options created by
   //    VLM_GetArrayOption) are gone, and the value-list readers start over.
   // Keep names or column ids across an update and look them up again after a rollback.
+  // rollbackUpdate() fails with "Write error" when the file could not be put back completely.
   // beginUpdate() and commitUpdate()/rollbackUpdate() pair up; updates may nest.
   void beginUpdate();
   bool commitUpdate();
@@ -234,7 +235,8 @@ class LibraryStore {
 
   void beginLevel();
   void commitLevel();
-  void rollbackLevel();
+  // False when the file could not be put back completely.
+  bool rollbackLevel();
 
   std::unique_ptr<BlockIo> io_;
   IoWrapper ioWrapper_;
