@@ -1,5 +1,7 @@
 #include "BlockJournal.h"
 
+#include <cassert>
+
 #include "BlockFormat.h"
 
 namespace vlm {
@@ -23,6 +25,7 @@ void BlockJournal::keepBeforeImage(std::uint32_t n, const std::uint8_t* bytes, s
 }
 
 void BlockJournal::commit() {
+  assert(!levels_.empty() && "commit without a level");
   if (!levels_.empty()) levels_.pop_back();
 }
 

@@ -28,6 +28,15 @@ std::string columnProblem(const ColumnDefinition& column, int index) {
   return {};
 }
 
+// Every text field of a column record keeps its terminating zero. The check above leaves field
+// name 2 alone below type 4, and the load accepts 16 characters there; written back that way it
+// would run into the next record for any reader that measures it.
+std::string unwritableField(const ColumnDefinition& column) {
+  if (column.fieldName2.size() > kMaxNameLength)
+    return formatMessage(msg::kFieldName2Invalid, column.fieldName2.c_str(), column.name.c_str());
+  return {};
+}
+
 bool optionIsInvalid(const LibraryOption& option) {
   // In memory a record's length follows from its kind; what can go wrong is the kind itself and
   // names or texts set longer than their fields.
@@ -47,6 +56,16 @@ bool LibraryStore::findInvalidColumn() {
   for (const LibraryOption& option : options_) {
     if (!optionIsInvalid(option)) continue;
     lastError_ = msg::kOptionsCorrupted;
+    return true;
+  }
+  return false;
+}
+
+bool LibraryStore::findUnwritableColumn() {
+  for (const ColumnDefinition& column : columns_) {
+    std::string problem = unwritableField(column);
+    if (problem.empty()) continue;
+    lastError_ = std::move(problem);
     return true;
   }
   return false;

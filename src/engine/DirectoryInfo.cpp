@@ -1,6 +1,7 @@
 #include "DirectoryInfo.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace vlm {
 
@@ -22,7 +23,7 @@ void DirectoryInfo::setFileBlock(int type, std::uint32_t first) {
     case 3: fullScreen = first; break;
     case 4: thumbnail = first; break;
     case 5: sound = first; break;
-    default: break;
+    default: assert(!"stored-file types are 1 to 5"); break;
   }
 }
 

@@ -1,6 +1,7 @@
 // The entry chain: finding its first entry, walking it at open, and creating and deleting
 // entries with their information records.
 #include <algorithm>
+#include <cassert>
 #include <unordered_set>
 
 #include "DirectoryBlockSet.h"
@@ -117,8 +118,10 @@ bool LibraryStore::walkEntryChain() {
       entry->sequence = ++highestSequence_;
       unnumbered.push_back(entry.get());
     }
-    // A record that does not load leaves the entry nameless; its text stays in lastError.
-    if (loadInformation(*entry, current)) entry->name = nameFromItems(*entry);
+    // A damaged record keeps the items read before the damage, the name first among them; its
+    // text stays in lastError and the walk goes on.
+    loadInformation(*entry, current);
+    entry->name = nameFromItems(*entry);
     addToList(std::move(entry));
 
     SlotPosition next{readU32(s + kHeadNextBlock), s[kHeadNextSlot]};
@@ -167,15 +170,21 @@ bool LibraryStore::loadInformation(DirectoryInfo& entry, const Block& headBlock)
   std::size_t gathered = std::min(total, kHeadRecordBytes);
   std::copy_n(head + kHeadRecord, gathered, record.begin());
 
+  // A chain that breaks or ends before its record does keeps the items read so far: zeros past
+  // them are no items. A null text keeps the failed read's own.
+  auto brokenChain = [&](const char* text) {
+    entry.items = salvageInformationRecord(record.data(), gathered);
+    return text ? fail(text) : false;
+  };
   Block other;
   const Block* block = &headBlock;
   std::uint32_t blockNumber = entry.block;
   SlotPosition next = continuationOf(head);
   // Every step gathers at least one byte, so the walk ends after at most `total` steps.
   while (next.block != 0 && gathered < total) {
-    if (next.slot >= kSlotsPerDirectoryBlock) return fail(msg::kBadDirectoryBlock);
+    if (next.slot >= kSlotsPerDirectoryBlock) return brokenChain(msg::kBadDirectoryBlock);
     if (next.block != blockNumber) {
-      if (!getDirectoryBlock(next.block, other)) return false;
+      if (!getDirectoryBlock(next.block, other)) return brokenChain(nullptr);
       block = &other;
       blockNumber = next.block;
     }
@@ -185,11 +194,9 @@ bool LibraryStore::loadInformation(DirectoryInfo& entry, const Block& headBlock)
     gathered += count;
     next = continuationOf(s);
   }
-  // A chain that ends before its record does would leave zeros to be read as items.
-  if (gathered < total) return fail(msg::kBadDirectoryBlock);
-  auto items = parseInformationRecord(record.data(), total);
-  if (!items) return fail(msg::kBadDirectoryBlock);
-  entry.items = std::move(*items);
+  if (gathered < total) return brokenChain(msg::kBadDirectoryBlock);
+  // An item running past the total keeps the items before it.
+  if (!parseInformationRecord(record.data(), total, entry.items)) return fail(msg::kBadDirectoryBlock);
   return true;
 }
 
@@ -310,8 +317,10 @@ void LibraryStore::addToList(std::unique_ptr<DirectoryInfo> entry) {
 void LibraryStore::removeFromList(DirectoryInfo& entry) {
   valueListReaders_.finish();
   auto& list = entry.system ? systems_ : photos_;
+  auto kept = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == &entry; });
+  assert(kept != list.end() && "an entry no longer in the store (deleted, or taken before a rollback)");
   (entry.system ? systemNames_ : photoNames_).forget(entry, entry.name, list);
-  list.erase(std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.get() == &entry; }));
+  list.erase(kept);
 }
 
 void LibraryStore::refreshName(DirectoryInfo& entry) {
@@ -341,6 +350,8 @@ std::uint16_t LibraryStore::VLM_GetItem(const DirectoryInfo& entry, std::string_
 
 bool LibraryStore::VLM_SetItem(DirectoryInfo& entry, std::string_view name, const std::uint8_t* value,
                                std::uint16_t length, bool write, bool /*system: the entry knows*/) {
+  expectOwnEntry(entry);
+  assert((value || length == 0) && "a value of that length");
   // The background readers read the items of photo entries: they change only when they are done.
   valueListReaders_.finish();
   std::vector<InfoItem> before = write ? entry.items : std::vector<InfoItem>();
@@ -362,6 +373,7 @@ bool LibraryStore::VLM_SetTextItem(DirectoryInfo& entry, std::string_view name, 
 }
 
 bool LibraryStore::VLM_WriteInformation(DirectoryInfo& entry) {
+  expectOwnEntry(entry);
   if (!open_) return fail(msg::kPutBlockClosed);
   Update update(*this);
   DirectoryBlockSet blocks(*this);
@@ -423,6 +435,7 @@ DirectoryInfo* LibraryStore::VLM_CreateEntry(std::string_view name, bool system)
 }
 
 bool LibraryStore::VLM_DeleteEntry(DirectoryInfo& entry, bool /*system: the entry knows*/) {
+  expectOwnEntry(entry);
   if (!open_) return fail(msg::kPutBlockClosed);
   Update update(*this);
   DirectoryInfo before = entry;

@@ -83,7 +83,7 @@ bool LibraryStore::loadHeaderRecord() {
 bool LibraryStore::VLM_WriteHeaderRecord() {
   if (!open_ || !io_) return fail(msg::kPutBlockClosed);
   if (readOnly_) return fail(msg::kWriteError);
-  if (findInvalidColumn()) return false;
+  if (findInvalidColumn() || findUnwritableColumn()) return false;
   std::vector<std::uint8_t> record = encodeHeaderRecord(columns_, options_);
   if (record.size() > kMaxHeaderLength) return fail(msg::kHeaderRecordTooLong);
   Update update(*this);

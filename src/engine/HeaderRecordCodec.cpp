@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 
 #include "BlockFormat.h"
@@ -113,23 +114,30 @@ bool readOptions(const std::vector<std::uint8_t>& record, std::size_t at, std::v
   return true;
 }
 
+// An option field: an option name may fill its 26 bytes without a terminator.
 void putField(std::uint8_t* field, const std::string& text, std::size_t size) {
+  assert(text.size() <= size && "option texts are checked before the record is built");
   std::memcpy(field, text.data(), std::min(text.size(), size));
 }
 
-// Fields are written at their full size: what validation does not look at (field name 2 of a
-// column without a second field) may fill its field, as the load allows, and must come back.
+// A zero-terminated field: the text and at least one zero. The caller has refused longer texts;
+// cutting one here would change a value without a word.
+void putTerminatedField(std::uint8_t* field, const std::string& text, std::size_t size) {
+  assert(text.size() < size && "column texts are checked before the record is built");
+  std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+}
+
 void putColumn(std::uint8_t* r, const ColumnDefinition& column) {
   writeU16(r, static_cast<std::uint16_t>(kColumnRecordLength));
   writeU16(r + kColumnWidth, static_cast<std::uint16_t>(column.width));
-  putField(r + kColumnName, column.name, kNameBytes);
+  putTerminatedField(r + kColumnName, column.name, kNameBytes);
   r[kColumnId] = column.id;
   r[kColumnType] = column.type;
   r[kColumnFlag] = column.flag;
-  putField(r + kColumnDisplayFormat, column.displayFormat, kFormatBytes);
-  putField(r + kColumnInputFormat, column.inputFormat, kFormatBytes);
-  putField(r + kColumnFieldName, column.fieldName, kNameBytes);
-  putField(r + kColumnFieldName2, column.fieldName2, kNameBytes);
+  putTerminatedField(r + kColumnDisplayFormat, column.displayFormat, kFormatBytes);
+  putTerminatedField(r + kColumnInputFormat, column.inputFormat, kFormatBytes);
+  putTerminatedField(r + kColumnFieldName, column.fieldName, kNameBytes);
+  putTerminatedField(r + kColumnFieldName2, column.fieldName2, kNameBytes);
 }
 
 void putOption(std::uint8_t* r, const LibraryOption& option) {

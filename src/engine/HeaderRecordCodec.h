@@ -38,7 +38,8 @@ struct HeaderRecordContents {
 bool decodeHeaderRecord(const std::vector<std::uint8_t>& record, std::uint16_t columnOffset,
                         std::uint16_t optionCountOffset, HeaderRecordContents& contents, const char*& error);
 
-// The record in layout A, link field zero. The caller has validated columns and options.
+// The record in layout A, link field zero. The caller has validated columns and options and
+// refused any column text that does not fit its field with its terminating zero.
 std::vector<std::uint8_t> encodeHeaderRecord(const std::vector<ColumnDefinition>& columns,
                                              const std::vector<LibraryOption>& options);
 

@@ -1,5 +1,8 @@
 #include "InformationRecord.h"
 
+#include <cassert>
+#include <cstdint>
+
 #include "BlockFormat.h"
 
 namespace vlm {
@@ -18,6 +21,7 @@ int continuationSlotsNeeded(std::size_t total) {
 
 std::vector<std::uint8_t> encodeInformationRecord(const std::vector<InfoItem>& items) {
   std::vector<std::uint8_t> out(informationRecordLength(items));
+  assert(out.size() <= kMaxRecordLength && "the caller refuses records longer than 16 bits can say");
   writeU16(out.data(), static_cast<std::uint16_t>(out.size()));
   std::size_t at = 2;
   for (const InfoItem& item : items) {
@@ -34,27 +38,51 @@ std::vector<std::uint8_t> encodeInformationRecord(const std::vector<InfoItem>& i
   return out;
 }
 
-std::optional<std::vector<InfoItem>> parseInformationRecord(const std::uint8_t* bytes, std::size_t total) {
-  std::vector<InfoItem> items;
+namespace {
+
+// Items from offset 2 up to `length`; false at the first item that runs past it, with the items
+// before it in `items`. firstUnnamed is the index of the first item of name length 0.
+bool readItems(const std::uint8_t* bytes, std::size_t length, std::vector<InfoItem>& items,
+               std::size_t& firstUnnamed) {
+  items.clear();
+  firstUnnamed = SIZE_MAX;
   std::size_t at = 2;
-  while (at < total) {
-    if (total - at < 2) return std::nullopt;
+  while (at < length) {
+    if (length - at < 2) return false;
     std::size_t nameLength = readU16(bytes + at);
     at += 2;
-    if (total - at < nameLength + 2) return std::nullopt;
+    if (length - at < nameLength + 2) return false;
+    if (nameLength == 0 && firstUnnamed == SIZE_MAX) firstUnnamed = items.size();
     const auto* name = bytes + at;
     std::size_t textLength = 0;
     while (textLength < nameLength && name[textLength] != 0) ++textLength;
     at += nameLength;
     std::size_t valueLength = readU16(bytes + at);
     at += 2;
-    if (total - at < valueLength) return std::nullopt;
+    if (length - at < valueLength) return false;
     InfoItem item;
     item.name.assign(reinterpret_cast<const char*>(name), textLength);
     item.value.assign(bytes + at, bytes + at + valueLength);
     at += valueLength;
     items.push_back(std::move(item));
   }
+  return true;
+}
+
+}  // namespace
+
+bool parseInformationRecord(const std::uint8_t* bytes, std::size_t total, std::vector<InfoItem>& items) {
+  std::size_t firstUnnamed = 0;
+  if (readItems(bytes, total, items, firstUnnamed)) return true;
+  if (items.size() > firstUnnamed) items.resize(firstUnnamed);
+  return false;
+}
+
+std::vector<InfoItem> salvageInformationRecord(const std::uint8_t* bytes, std::size_t gathered) {
+  std::vector<InfoItem> items;
+  std::size_t firstUnnamed = 0;
+  readItems(bytes, gathered, items, firstUnnamed);
+  if (items.size() > firstUnnamed) items.resize(firstUnnamed);
   return items;
 }
 

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "DirectoryInfo.h"
@@ -25,7 +24,14 @@ int continuationSlotsNeeded(std::size_t total);
 std::vector<std::uint8_t> encodeInformationRecord(const std::vector<InfoItem>& items);
 
 // Items of a gathered record (its first two bytes are the total). A total below 2 is an empty
-// record; an item that runs past the total makes the record malformed (nullopt).
-std::optional<std::vector<InfoItem>> parseInformationRecord(const std::uint8_t* bytes, std::size_t total);
+// record. Returns false when an item runs past the total; items then holds the items before it
+// (a reader that loses least keeps the photo's name and the values written first), except any
+// zero padding read as items: no writer produces an item of name length 0 (the length counts
+// the name's zero), so the items of a malformed record end before the first such one.
+bool parseInformationRecord(const std::uint8_t* bytes, std::size_t total, std::vector<InfoItem>& items);
+
+// The items of a record whose slot chain ended after `gathered` of its bytes: those lying wholly
+// within them, up to the zero padding of the last slot read.
+std::vector<InfoItem> salvageInformationRecord(const std::uint8_t* bytes, std::size_t gathered);
 
 }  // namespace vlm

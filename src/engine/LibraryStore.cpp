@@ -220,19 +220,25 @@ bool LibraryStore::getAllocationBlock(std::uint32_t n, Block& buffer) {
 // --- updates ----------------------------------------------------------------------------------
 
 void LibraryStore::beginLevel() {
+  assert(static_cast<std::size_t>(journal_.depth()) == savedStates_.size());
   journal_.begin(io_ ? io_->length() : -1);
   savedStates_.push_back(ScalarState{firstEntry_, lastEntry_, freeSlotHint_, allocationHint_, highestSequence_});
 }
 
 void LibraryStore::commitLevel() {
+  assert(journal_.active() && static_cast<std::size_t>(journal_.depth()) == savedStates_.size());
   journal_.commit();
   if (!savedStates_.empty()) savedStates_.pop_back();
 }
 
-void LibraryStore::rollbackLevel() {
+bool LibraryStore::rollbackLevel() {
+  assert(journal_.active() && static_cast<std::size_t>(journal_.depth()) == savedStates_.size());
   std::string reason = lastError_;
-  if (io_) journal_.rollback(*io_);
-  else journal_.commit();
+  bool restored = true;
+  if (io_)
+    restored = journal_.rollback(*io_);
+  else
+    journal_.commit();
   if (!savedStates_.empty()) {
     const ScalarState& s = savedStates_.back();
     firstEntry_ = s.firstEntry;
@@ -243,14 +249,17 @@ void LibraryStore::rollbackLevel() {
     savedStates_.pop_back();
   }
   lastError_ = reason;
+  return restored;
 }
 
 void LibraryStore::beginUpdate() {
+  assert(open_ && "an update needs an open library");
   beginLevel();
   ++explicitUpdates_;
 }
 
 bool LibraryStore::commitUpdate() {
+  assert(explicitUpdates_ > 0 && "commitUpdate() without beginUpdate()");
   if (explicitUpdates_ == 0) return true;
   commitLevel();
   --explicitUpdates_;
@@ -259,11 +268,13 @@ bool LibraryStore::commitUpdate() {
 }
 
 bool LibraryStore::rollbackUpdate() {
+  assert(explicitUpdates_ > 0 && "rollbackUpdate() without beginUpdate()");
   if (explicitUpdates_ == 0) return true;
-  rollbackLevel();
+  bool restored = rollbackLevel();
   --explicitUpdates_;
   std::string reason = lastError_;
   bool reloaded = reloadDirectory();
+  if (!restored) return fail(msg::kWriteError);
   if (reloaded) lastError_ = reason;
   return reloaded;
 }

@@ -14,6 +14,7 @@
 //     a visited block ends the walk with the engine's corruption text.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -141,10 +142,14 @@ class LibraryStore {
   // Appends a column; with write the header record is rewritten and a refused column is removed.
   bool VLM_AddColumn(const ColumnDefinition& column, bool write);
   // Validates, then writes the header record in layout A from block 0 on. Fails with "Write
-  // error" on a library opened for reading.
+  // error" on a library opened for reading, and refuses a column whose text would not fit its
+  // field with the terminating zero (nothing is ever cut).
   bool VLM_WriteHeaderRecord();
   // True when a column or option record is invalid; the reason is in lastError().
   bool findInvalidColumn();
+  // True when a column that passes findInvalidColumn() still holds a text too long for its
+  // field with the terminating zero (field name 2 below type 4); the reason is in lastError().
+  bool findUnwritableColumn();
 
   // Distinct values of a selection column gathered in the background since open (empty for
   // other columns), and whether its reader is still at work.
@@ -152,6 +157,8 @@ class LibraryStore {
   bool valueListReaderRunning(std::size_t column) const;
   // Waits until every background reader has gone through the photo list.
   void waitForValueLists() { valueListReaders_.finish(); }
+  // Tests only: a step each background reader takes before each photo (set before the open).
+  void setValueListEntryStep(ValueListReaders::EntryStep step) { valueListReaders_.setEntryStep(std::move(step)); }
 
   // --- verification (DatabaseVerification.cpp) -------------------------------------------------
   // Checks the whole file read-only; 1 when it is sound or the user cancelled, 0 after a failure
@@ -160,8 +167,16 @@ class LibraryStore {
 
   // --- updates --------------------------------------------------------------------------------
   // Groups several routines into one all-or-nothing change of the file. rollbackUpdate() puts
-  // the file back as it was at beginUpdate() and reloads the entry lists, so every
-  // DirectoryInfo pointer taken before it is invalid afterwards.
+  // the file back as it was at beginUpdate() and reads the entry chain and the header record
+  // again. Afterwards, everything handed out before it is invalid:
+  //  - every DirectoryInfo pointer or reference (photos(), systems(), VLM_FindEntry,
+  //    VLM_CreateEntry);
+  //  - every pointer, reference or iterator into columns() and options();
+  //  - option changes made in memory only (write = false, and array options created by
+  //    VLM_GetArrayOption) are gone, and the value-list readers start over.
+  // Keep names or column ids across an update and look them up again after a rollback.
+  // rollbackUpdate() fails with "Write error" when the file could not be put back completely.
+  // beginUpdate() and commitUpdate()/rollbackUpdate() pair up; updates may nest.
   void beginUpdate();
   bool commitUpdate();
   bool rollbackUpdate();
@@ -176,6 +191,12 @@ class LibraryStore {
     std::uint32_t freeSlotHint = 0, allocationHint = 1, highestSequence = 0;
   };
 
+  // Programmer errors, not bad input (asserted): an entry that this store did not hand out would
+  // have its block and slot written into this file.
+  void expectOwnEntry([[maybe_unused]] const DirectoryInfo& entry) const {
+    assert(entry.store == this && "an entry of another store, or one made by hand");
+    assert(entry.slot < kSlotsPerDirectoryBlock);
+  }
   bool fail(const char* text);
   bool failWithDetail(const char* format, const std::string& detail);
   void showMessage(const std::string& text);
@@ -214,7 +235,8 @@ class LibraryStore {
 
   void beginLevel();
   void commitLevel();
-  void rollbackLevel();
+  // False when the file could not be put back completely.
+  bool rollbackLevel();
 
   std::unique_ptr<BlockIo> io_;
   IoWrapper ioWrapper_;

@@ -55,6 +55,7 @@ bool LibraryStore::readStoredFile(int type, const DirectoryInfo& entry, std::vec
 }
 
 std::uint32_t LibraryStore::VLM_GetFile(int type, std::vector<std::uint8_t>& content, DirectoryInfo& entry) {
+  expectOwnEntry(entry);
   content.clear();
   if (!isValidFileType(type) || entry.fileBlock(type) == 0) return 0;
   if (!readStoredFile(type, entry, content)) return 0;
@@ -63,6 +64,7 @@ std::uint32_t LibraryStore::VLM_GetFile(int type, std::vector<std::uint8_t>& con
 }
 
 bool LibraryStore::VLM_GetFile(int type, const std::string& path, DirectoryInfo& entry) {
+  expectOwnEntry(entry);
   if (!isValidFileType(type) || entry.fileBlock(type) == 0) return false;
   // The whole chain is read and checked before the target file is touched.
   std::vector<std::uint8_t> content;
@@ -88,6 +90,7 @@ bool LibraryStore::VLM_GetFile(int type, const std::string& path, DirectoryInfo&
 
 bool LibraryStore::VLM_PutFile(int type, const std::vector<std::uint8_t>& content, DirectoryInfo& entry,
                                std::uint32_t time) {
+  expectOwnEntry(entry);
   if (!open_) return fail(msg::kPutBlockClosed);
   if (!isValidFileType(type) || content.size() < 4 ||
       std::uint64_t{readU32(content.data())} + 4 != content.size())
@@ -133,6 +136,7 @@ bool LibraryStore::VLM_PutFile(int type, const std::vector<std::uint8_t>& conten
 }
 
 bool LibraryStore::VLM_DeleteFile(int type, DirectoryInfo& entry) {
+  expectOwnEntry(entry);
   if (!isValidFileType(type)) return true;
   Update update(*this);
   std::uint32_t inMemory = entry.fileBlock(type);
@@ -161,6 +165,7 @@ bool LibraryStore::VLM_DeleteFile(int type, DirectoryInfo& entry) {
 }
 
 std::uint32_t LibraryStore::VLM_GetFileTime(int type, DirectoryInfo& entry) {
+  expectOwnEntry(entry);
   if (!isValidFileType(type) || entry.fileBlock(type) == 0) return 0;
   Block block;
   if (!getFileBlock(entry.fileBlock(type), block)) return 0;

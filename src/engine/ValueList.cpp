@@ -67,17 +67,19 @@ void ValueListReaders::start(const std::vector<std::unique_ptr<DirectoryInfo>>& 
   stopRequested_ = std::make_shared<std::atomic<bool>>(false);
   // Reserved first: a thread that has started must never be lost to a failing append.
   readers_.reserve(columns.size());
-  for (ColumnDefinition& column : columns) {
+  for (std::size_t index = 0; index < columns.size(); ++index) {
+    ColumnDefinition& column = columns[index];
     column.values = std::make_shared<ValueList>();
     if (!column.isSelection()) continue;
     column.values->markRunning();
     std::thread thread;
     try {
-      thread = std::thread([&photos, column = column, stop = stopRequested_]() {
+      thread = std::thread([&photos, column = column, index, step = entryStep_, stop = stopRequested_]() {
         lowerThisThreadsPriority();
-        for (const auto& entry : photos) {
+        for (std::size_t i = 0; i < photos.size(); ++i) {
+          if (step) step(index, i);
           if (stop->load(std::memory_order_relaxed)) break;
-          for (std::string& value : selectionValuesOf(*entry, column)) column.values->addIfNew(std::move(value));
+          for (std::string& value : selectionValuesOf(*photos[i], column)) column.values->addIfNew(std::move(value));
         }
         column.values->markFinished();
       });

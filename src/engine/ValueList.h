@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +48,10 @@ std::vector<std::string> selectionValuesOf(const DirectoryInfo& entry, const Col
 
 class ValueListReaders {
  public:
+  // Called by a reader thread before it reads each photo: the column's index in the column list
+  // and the photo's index. Lets tests hold a reader at a chosen photo; none in the program.
+  using EntryStep = std::function<void(std::size_t column, std::size_t entry)>;
+
   ValueListReaders() = default;
   ~ValueListReaders() { stop(); }
   ValueListReaders(const ValueListReaders&) = delete;
@@ -61,10 +66,13 @@ class ValueListReaders {
   void closeWithin(std::chrono::milliseconds limit);
   // Stops every reader at its next entry.
   void stop();
+  // Takes effect for the readers started next.
+  void setEntryStep(EntryStep step) { entryStep_ = std::move(step); }
 
  private:
   void joinAll();
   std::shared_ptr<std::atomic<bool>> stopRequested_;
+  EntryStep entryStep_;
   std::vector<std::pair<std::thread, std::shared_ptr<ValueList>>> readers_;
 };
 

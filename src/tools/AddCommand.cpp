@@ -1,7 +1,9 @@
-#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ToolSupport.h"
+#include "ValueArguments.h"
 #include "engine/BlockFormat.h"
 #include "engine/LibraryStore.h"
 
@@ -27,9 +29,23 @@ std::string extensionOf(const std::string& path) {
 }
 
 // The whole photo is one update: any failure leaves the library as it was.
-int addPhoto(vlm::LibraryStore& store, const Arguments& args, const std::string& name) {
+ExitStatus addPhoto(vlm::LibraryStore& store, const Arguments& args, const std::string& name) {
   std::uint32_t time = 0;
-  if (auto t = args.option("--time")) time = static_cast<std::uint32_t>(std::strtoul(t->c_str(), nullptr, 10));
+  if (auto t = args.option("--time")) {
+    long seconds = 0;
+    if (!parseInteger(*t, 0, 0xFFFFFFFFL, seconds)) return failure("Time must be a number of seconds: " + *t);
+    time = static_cast<std::uint32_t>(seconds);
+  }
+  // The name is --name: an item of that name would give a second photo of one name, or one
+  // without a name.
+  std::vector<std::pair<std::string, std::string>> items;
+  for (const std::string& item : args.all("--item")) {
+    std::size_t equals = item.find('=');
+    if (equals == std::string::npos || equals == 0) return failure("Item must be NAME=VALUE: " + item);
+    items.emplace_back(item.substr(0, equals), item.substr(equals + 1));
+    if (items.back().first == vlm::kFileNameItem)
+      return failure("The item \"File Name\" is the photo's name: give it with --name");
+  }
 
   std::vector<std::pair<vlm::FileType, std::vector<std::uint8_t>>> files;
   for (const FileOption& file : kFileOptions) {
@@ -57,24 +73,18 @@ int addPhoto(vlm::LibraryStore& store, const Arguments& args, const std::string&
     std::string type = extensionOf(*original);
     if (!type.empty()) store.VLM_SetTextItem(*entry, vlm::kOriginalTypeItem, type, false, false);
   }
-  for (const std::string& item : args.all("--item")) {
-    std::size_t equals = item.find('=');
-    if (equals == std::string::npos || equals == 0) {
-      store.rollbackUpdate();
-      return failure("Item must be NAME=VALUE: " + item);
-    }
-    store.VLM_SetTextItem(*entry, item.substr(0, equals), item.substr(equals + 1), false, false);
-  }
+  for (const auto& [itemName, value] : items)
+    if (!store.VLM_SetTextItem(*entry, itemName, value, false, false)) return fail();
   if (!store.VLM_WriteInformation(*entry)) return fail();
   for (const auto& [type, content] : files)
     if (!store.VLM_PutFile(static_cast<int>(type), content, *entry, time)) return fail();
   if (!store.commitUpdate()) return failure(store.lastError());
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace
 
-int runAdd(const Arguments& args) {
+ExitStatus runAdd(const Arguments& args) {
   if (args.positional.size() != 1) return usage();
   auto name = args.option("--name");
   if (!name || name->empty()) return usage();

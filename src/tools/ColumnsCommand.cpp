@@ -36,7 +36,7 @@ void applyTypeDefaults(vlm::ColumnDefinition& column) {
 
 }  // namespace
 
-int runColumns(const Arguments& args) {
+ExitStatus runColumns(const Arguments& args) {
   if (args.positional.size() != 2 || args.positional[0] != "add") return usage();
   auto name = args.option("--name");
   auto type = args.option("--type");
@@ -64,7 +64,7 @@ int runColumns(const Arguments& args) {
   for (const vlm::ColumnDefinition& existing : store.columns())
     if (existing.id == column.id) return failure("Column id " + *id + " is already used by column " + existing.name);
   if (!store.VLM_AddColumn(column, true)) return failure(store.lastError());
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace vlmtool

@@ -15,7 +15,7 @@ namespace vlmtool {
 
 namespace {
 
-int imageFailure(const std::string& path, int code) { return failure(path + ": " + vlm::CIDImage::errorText(code)); }
+ExitStatus imageFailure(const std::string& path, int code) { return failure(path + ": " + vlm::CIDImage::errorText(code)); }
 
 bool isOperation(const std::string& option) {
   return option == "--fit" || option == "--fill" || option == "--rotate" || option == "--mirror" || option == "--crop";
@@ -23,7 +23,7 @@ bool isOperation(const std::string& option) {
 
 }  // namespace
 
-int runConvert(const Arguments& args) {
+ExitStatus runConvert(const Arguments& args) {
   if (args.positional.size() != 2) return usage();
   const std::string& in = args.positional[0];
   const std::string& out = args.positional[1];
@@ -71,7 +71,7 @@ int runConvert(const Arguments& args) {
 
   image.setQuestionHandler(askOnTerminal);
   if (int code = image.saveFile(out, type, int(quality))) return imageFailure(out, code);
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace vlmtool

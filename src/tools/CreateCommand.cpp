@@ -3,12 +3,12 @@
 
 namespace vlmtool {
 
-int runCreate(const Arguments& args) {
+ExitStatus runCreate(const Arguments& args) {
   if (args.positional.size() != 1) return usage();
   vlm::LibraryStore store;
   if (!store.VLM_OpenLibrary(args.positional[0], true)) return failure(store.lastError());
   store.VLM_CloseLibrary();
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace vlmtool

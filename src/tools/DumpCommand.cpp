@@ -1,4 +1,7 @@
+// vlmtool dump LIB
+// The whole library as JSON on stdout: entries with their items and stored files, columns, options.
 #include <cstdio>
+#include <string>
 
 #include "JsonWriter.h"
 #include "ToolSupport.h"
@@ -8,7 +11,10 @@ namespace vlmtool {
 
 namespace {
 
-bool writeEntry(vlm::LibraryStore& store, vlm::DirectoryInfo& entry, JsonWriter& json) {
+// Each stored file that cannot be read is reported in its place ({"error": text}) and on stderr;
+// the dump goes on. Returns the number of such files.
+std::size_t writeEntry(vlm::LibraryStore& store, vlm::DirectoryInfo& entry, JsonWriter& json) {
+  std::size_t unreadable = 0;
   json.beginObject();
   json.key("name");
   json.latin1(entry.name);
@@ -36,9 +42,17 @@ bool writeEntry(vlm::LibraryStore& store, vlm::DirectoryInfo& entry, JsonWriter&
     std::vector<std::uint8_t> content;
     store.clearLastError();
     std::uint32_t length = store.VLM_GetFile(type, content, entry);
-    if (content.size() < 4 || !store.lastError().empty()) return false;
     json.key(std::to_string(type));
     json.beginObject();
+    if (content.size() < 4 || !store.lastError().empty()) {
+      std::string reason = store.lastError().empty() ? "Cannot read the stored file" : store.lastError();
+      std::fprintf(stderr, "%s, stored file %d: %s\n", entry.name.c_str(), type, reason.c_str());
+      json.key("error");
+      json.latin1(reason);
+      json.endObject();
+      ++unreadable;
+      continue;
+    }
     json.key("length");
     json.number(length);
     json.key("sha256");
@@ -49,16 +63,16 @@ bool writeEntry(vlm::LibraryStore& store, vlm::DirectoryInfo& entry, JsonWriter&
   }
   json.endObject();
   json.endObject();
-  return true;
+  return unreadable;
 }
 
-bool writeEntries(vlm::LibraryStore& store, const std::vector<std::unique_ptr<vlm::DirectoryInfo>>& entries,
-                  JsonWriter& json) {
+std::size_t writeEntries(vlm::LibraryStore& store, const std::vector<std::unique_ptr<vlm::DirectoryInfo>>& entries,
+                         JsonWriter& json) {
+  std::size_t unreadable = 0;
   json.beginArray();
-  for (const auto& entry : entries)
-    if (!writeEntry(store, *entry, json)) return false;
+  for (const auto& entry : entries) unreadable += writeEntry(store, *entry, json);
   json.endArray();
-  return true;
+  return unreadable;
 }
 
 void writeColumns(const std::vector<vlm::ColumnDefinition>& columns, JsonWriter& json) {
@@ -119,16 +133,16 @@ void writeOptions(const std::vector<vlm::LibraryOption>& options, JsonWriter& js
 
 }  // namespace
 
-int runDump(const Arguments& args) {
+ExitStatus runDump(const Arguments& args) {
   if (args.positional.size() != 1) return usage();
   vlm::LibraryStore store;
   if (!store.VLM_OpenLibrary(args.positional[0], false)) return failure(store.lastError());
   JsonWriter json;
   json.beginObject();
   json.key("photos");
-  if (!writeEntries(store, store.photos(), json)) return failure(store.lastError());
+  std::size_t unreadable = writeEntries(store, store.photos(), json);
   json.key("system");
-  if (!writeEntries(store, store.systems(), json)) return failure(store.lastError());
+  unreadable += writeEntries(store, store.systems(), json);
   json.key("columns");
   writeColumns(store.columns(), json);
   json.key("options");
@@ -136,7 +150,8 @@ int runDump(const Arguments& args) {
   json.endObject();
   std::fwrite(json.text().data(), 1, json.text().size(), stdout);
   std::fputc('\n', stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  if (flushedOutput() != kExitOk) return kExitFailure;
+  return unreadable ? failure(std::to_string(unreadable) + " stored file(s) could not be read") : kExitOk;
 }
 
 }  // namespace vlmtool

@@ -170,10 +170,10 @@ int runReplay(const Arguments& args) {
 
 }  // namespace
 
-int runEdit(const Arguments& args) {
+ExitStatus runEdit(const Arguments& args) {
   if (args.positional.empty()) return usage();
-  if (args.positional[0] == "apply") return runApply(args);
-  if (args.positional[0] == "replay") return runReplay(args);
+  if (args.positional[0] == "apply") return runApply(args) == 0 ? kExitOk : kExitFailure;
+  if (args.positional[0] == "replay") return runReplay(args) == 0 ? kExitOk : kExitFailure;
   return usage();
 }
 

@@ -4,7 +4,7 @@
 
 namespace vlmtool {
 
-int runExtract(const Arguments& args) {
+ExitStatus runExtract(const Arguments& args) {
   if (args.positional.size() != 4) return usage();
   const std::string& name = args.positional[1];
   int type = storedFileType(args.positional[2]);
@@ -16,7 +16,7 @@ int runExtract(const Arguments& args) {
   if (!entry) return failure("No photo named " + name);
   if (entry->fileBlock(type) == 0) return failure(name + " has no stored file of type " + std::to_string(type));
   if (!store.VLM_GetFile(type, args.positional[3], *entry)) return failure(store.lastError());
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace vlmtool

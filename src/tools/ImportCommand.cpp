@@ -110,9 +110,19 @@ int makePictures(vlm::CIDImage& picture, const vlm::LibraryOptions& options, std
   return picture.encode(vlm::imgtype::kJpeg, qualityOption(options, "JPEG_ThumbnailQuality"), thumbnail);
 }
 
+// The Date/Time column named by --date-column, by its id: a rolled-back photo reloads the
+// store's columns, so a pointer into them would not outlive the first failure.
+const vlm::ColumnDefinition* columnWithId(const vlm::LibraryStore& store, std::uint8_t id) {
+  for (const vlm::ColumnDefinition& column : store.columns())
+    if (column.id == id) return &column;
+  return nullptr;
+}
+
 struct Importer {
   vlm::LibraryStore& store;
-  const vlm::ColumnDefinition* dateColumn;
+  std::optional<std::uint8_t> dateColumnId;
+  // Set when a rollback could not read the library back: the store no longer matches the file.
+  bool storeLost = false;
 
   // An empty text when the photo went in, else the reason it did not.
   std::string importOne(const fs::path& path) {
@@ -127,7 +137,7 @@ struct Importer {
     if (int code = picture.loadMemory(*original, type)) return vlm::CIDImage::errorText(code);
     if (!picture.hasImage()) return "no picture in this file";
     vlm::StoredDateTime date;
-    if (dateColumn) date = dateFor(picture, *original, path);
+    if (dateColumnId) date = dateFor(picture, *original, path);
 
     vlm::LibraryStoreOptions options(store);
     std::vector<std::uint8_t> fullScreen, thumbnail;
@@ -146,15 +156,18 @@ struct Importer {
     if (vlm::imageTypeFromShortName(extension, vlm::imgtype::kNone) == vlm::imgtype::kNone)
       extension = std::string(vlm::imageExtensionForType(picture.type()));
     store.beginUpdate();
-    auto fail = [this]() {
-      std::string reason = store.lastError();
-      store.rollbackUpdate();
+    // The reason is the engine's text unless the caller gives its own.
+    auto fail = [this](const char* own = nullptr) {
+      std::string reason = own ? own : store.lastError();
+      if (!store.rollbackUpdate()) storeLost = true;
       return reason.empty() ? std::string("Write error") : reason;
     };
     vlm::DirectoryInfo* entry = store.VLM_CreateEntry(name, false);
     if (!entry) return fail();
     if (!extension.empty()) store.VLM_SetTextItem(*entry, vlm::kOriginalTypeItem, extension, false, false);
-    if (dateColumn) {
+    if (dateColumnId) {
+      const vlm::ColumnDefinition* dateColumn = columnWithId(store, *dateColumnId);
+      if (!dateColumn) return fail("The Date/Time column is no longer in the library");
       std::vector<std::uint8_t> value = vlm::encodeDateTime(date);
       store.VLM_SetItem(*entry, dateColumn->itemName(), value.data(), std::uint16_t(value.size()), false, false);
     }
@@ -170,18 +183,20 @@ struct Importer {
 
 }  // namespace
 
-int runImport(const Arguments& args) {
+ExitStatus runImport(const Arguments& args) {
   if (args.positional.size() < 2) return usage();
   vlm::LibraryStore store;
   store.setMessageSink([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
   if (!store.VLM_OpenLibraryForWriting(args.positional[0])) return failure(store.lastError());
 
-  const vlm::ColumnDefinition* dateColumn = nullptr;
+  std::optional<std::uint8_t> dateColumnId;
   if (auto name = args.option("--date-column")) {
+    const vlm::ColumnDefinition* dateColumn = nullptr;
     for (const vlm::ColumnDefinition& column : store.columns())
       if (column.name == *name) dateColumn = &column;
     if (!dateColumn) return failure("No column named " + *name);
     if (!dateColumn->isDateTime()) return failure("Column " + *name + " is not a Date/Time column");
+    dateColumnId = dateColumn->id;
   }
 
   std::vector<fs::path> files;
@@ -190,7 +205,7 @@ int runImport(const Arguments& args) {
   for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
 
   bool terminal = ::isatty(STDERR_FILENO);
-  Importer importer{store, dateColumn};
+  Importer importer{store, dateColumnId};
   std::size_t imported = 0, failed = errors.size();
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (terminal) std::fprintf(stderr, "\r\033[KImporting %zu of %zu: %s", i + 1, files.size(), files[i].filename().c_str());
@@ -201,10 +216,15 @@ int runImport(const Arguments& args) {
     }
     ++failed;
     std::fprintf(stderr, "%s%s: %s\n", terminal ? "\r\033[K" : "", files[i].c_str(), reason.c_str());
+    if (importer.storeLost) {
+      std::fprintf(stderr, "Import stopped: the library could not be read back after that failure\n");
+      failed += files.size() - i - 1;
+      break;
+    }
   }
   if (terminal) std::fprintf(stderr, "\r\033[K");
   std::printf("%zu of %zu photos imported\n", imported, files.size());
-  return failed ? 1 : 0;
+  return failed ? kExitFailure : kExitOk;
 }
 
 }  // namespace vlmtool

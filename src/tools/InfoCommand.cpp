@@ -14,7 +14,7 @@
 
 namespace vlmtool {
 
-int runInfo(const Arguments& args) {
+ExitStatus runInfo(const Arguments& args) {
   if (args.positional.size() != 1 || !args.options.empty()) return usage();
   vlm::LibraryStore store;
   if (!store.VLM_OpenLibrary(args.positional[0], false)) return failure(store.lastError());
@@ -53,7 +53,7 @@ int runInfo(const Arguments& args) {
   json.endObject();
   std::fwrite(json.text().data(), 1, json.text().size(), stdout);
   std::fputc('\n', stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return flushedOutput();
 }
 
 }  // namespace vlmtool

@@ -100,7 +100,7 @@ std::string withoutFinalLineEnd(std::string text) {
 
 }  // namespace
 
-int runMail(const Arguments& args) {
+ExitStatus runMail(const Arguments& args) {
   if (args.positional.size() != 1) return usage();
   auto server = args.option("--server");
   auto from = args.option("--from");
@@ -180,7 +180,7 @@ int runMail(const Arguments& args) {
     return failure(text);
   }
   if (printOnly) std::fwrite(sender.message().data(), 1, sender.message().size(), stdout);
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace vlmtool

@@ -30,7 +30,7 @@ bool parseArray(const std::string& text, vlm::OptionArray& values) {
 
 }  // namespace
 
-int runOptions(const Arguments& args) {
+ExitStatus runOptions(const Arguments& args) {
   // "--int NAME V": the option takes NAME, and V stays among the positional words.
   if (args.positional.size() != 3 || args.positional[0] != "set" || args.options.size() != 1) return usage();
   const auto& [kind, name] = args.options.front();
@@ -54,7 +54,7 @@ int runOptions(const Arguments& args) {
   } else {
     return usage();
   }
-  return written ? 0 : failure(store.lastError());
+  return written ? kExitOk : failure(store.lastError());
 }
 
 }  // namespace vlmtool

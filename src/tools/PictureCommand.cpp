@@ -13,7 +13,7 @@
 
 namespace vlmtool {
 
-int runPicture(const Arguments& args) {
+ExitStatus runPicture(const Arguments& args) {
   if (args.positional.size() != 4) return usage();
   const std::string& which = args.positional[2];
   const std::string& out = args.positional[3];
@@ -44,7 +44,7 @@ int runPicture(const Arguments& args) {
   if (int code = image.saveFile(out, type, int(quality))) return failure(out + ": " + vlm::CIDImage::errorText(code));
   std::string kind = which.rfind("best", 0) == 0 ? std::to_string(image.chosenKind()) : "null";
   std::printf("{\"width\": %d, \"height\": %d, \"chosen_kind\": %s}\n", image.width(), image.height(), kind.c_str());
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace vlmtool

@@ -75,7 +75,7 @@ bool valueFor(const vlm::ColumnDefinition& column, const std::vector<std::string
 
 }  // namespace
 
-int runSet(const Arguments& args) {
+ExitStatus runSet(const Arguments& args) {
   if (args.positional.size() < 3 || !args.options.empty()) return usage();
   const std::string& photoName = args.positional[1];
   const std::string& columnKey = args.positional[2];
@@ -94,7 +94,7 @@ int runSet(const Arguments& args) {
   if (!store.VLM_SetItem(*photo, column->itemName(), item.data(), static_cast<std::uint16_t>(item.size()), true,
                          false))
     return failure(store.lastError());
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace vlmtool

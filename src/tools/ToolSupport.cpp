@@ -23,23 +23,35 @@ std::vector<std::string> Arguments::all(const std::string& name) const {
   return values;
 }
 
-std::optional<Arguments> parseArguments(int argc, char** argv, const std::vector<std::string>& flags) {
+std::optional<Arguments> parseArguments(const std::string& command, int argc, char** argv, const OptionSpec& spec) {
+  auto takes = [](const std::vector<std::string>& names, const std::string& word) {
+    return std::find(names.begin(), names.end(), word) != names.end();
+  };
   Arguments args;
+  bool optionsEnded = false;
   for (int i = 0; i < argc; ++i) {
     std::string word = argv[i];
-    if (word.size() > 2 && word.rfind("--", 0) == 0) {
-      if (std::find(flags.begin(), flags.end(), word) != flags.end()) {
-        args.options.emplace_back(word, "");
-        continue;
-      }
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "vlmtool: option %s needs a value\n", word.c_str());
-        return std::nullopt;
-      }
-      args.options.emplace_back(word, argv[++i]);
-    } else {
+    if (optionsEnded || word.size() < 2 || word.rfind("--", 0) != 0) {
       args.positional.push_back(word);
+      continue;
     }
+    if (word == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (takes(spec.flags, word)) {
+      args.options.emplace_back(word, "");
+      continue;
+    }
+    if (!takes(spec.valued, word)) {
+      std::fprintf(stderr, "vlmtool %s: unknown option %s\n", command.c_str(), word.c_str());
+      return std::nullopt;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "vlmtool %s: option %s needs a value\n", command.c_str(), word.c_str());
+      return std::nullopt;
+    }
+    args.options.emplace_back(word, argv[++i]);
   }
   return args;
 }
@@ -65,12 +77,14 @@ std::string sha256Hex(const std::uint8_t* bytes, std::size_t count) {
   return hexBytes(digest, length);
 }
 
-int failure(const std::string& text) {
+ExitStatus failure(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
-  return 1;
+  return kExitFailure;
 }
 
-int usage() {
+ExitStatus flushedOutput() { return std::fflush(stdout) == 0 ? kExitOk : kExitFailure; }
+
+ExitStatus usage() {
   std::fputs(
       "usage: vlmtool create LIB\n"
       "       vlmtool add LIB --name NAME [--original FILE] [--high-res FILE] [--full-screen FILE]\n"
@@ -91,9 +105,10 @@ int usage() {
       "       vlmtool import LIB PATH... [--date-column NAME]\n"
       "       vlmtool picture LIB PHOTO thumbnail|display|best|best-original OUT [--quality Q]\n"
       "       vlmtool edit apply TYPE PARAMS.json IN OUT [--mask-out M.pbm]\n"
-      "       vlmtool edit replay HISTORY.json IN OUT\n",
+      "       vlmtool edit replay HISTORY.json IN OUT\n"
+      "A \"--\" ends the options: the words after it are taken as they are.\n",
       stderr);
-  return 2;
+  return kExitUsage;
 }
 
 }  // namespace vlmtool

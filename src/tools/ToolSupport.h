@@ -12,6 +12,23 @@ class LibraryStore;
 
 namespace vlmtool {
 
+// Exit statuses. Every failure exits 1, usage errors too: scripts test for 0 and nothing else.
+enum ExitStatus : int {
+  kExitOk = 0,
+  // The command failed, or (import, dump) finished with some photos or files failed; the
+  // reasons are on stderr.
+  kExitFailure = 1,
+  // The command line does not fit the command (unknown option, missing value or argument); the
+  // usage text or the reason is on stderr.
+  kExitUsage = 1,
+};
+
+// The options one command takes: those followed by a value, and those that stand alone.
+struct OptionSpec {
+  std::vector<std::string> valued;
+  std::vector<std::string> flags;
+};
+
 // Arguments after the command word: positionals in order, "--name value" options (repeatable).
 struct Arguments {
   std::vector<std::string> positional;
@@ -21,30 +38,34 @@ struct Arguments {
   std::vector<std::string> all(const std::string& name) const;
 };
 
-// Splits argv; options listed in `flags` take no value. Empty optional (and a message on stderr)
-// when an option lacks its value.
-std::optional<Arguments> parseArguments(int argc, char** argv, const std::vector<std::string>& flags = {});
+// Splits argv by the command's options. "--" ends the options: every word after it is
+// positional, so that a value may start with "--". Empty optional (and the reason on stderr)
+// for an option the command does not take or one that lacks its value.
+std::optional<Arguments> parseArguments(const std::string& command, int argc, char** argv, const OptionSpec& spec);
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::string& error);
 std::string sha256Hex(const std::uint8_t* bytes, std::size_t count);
 
-// Prints text on stderr and returns the failing exit status.
-int failure(const std::string& text);
-int usage();
+// Prints text on stderr and returns kExitFailure.
+ExitStatus failure(const std::string& text);
+// Prints the usage text on stderr and returns kExitUsage.
+ExitStatus usage();
+// kExitOk when stdout could be flushed, else kExitFailure.
+ExitStatus flushedOutput();
 
-int runCreate(const Arguments& args);
-int runAdd(const Arguments& args);
-int runDump(const Arguments& args);
-int runExtract(const Arguments& args);
-int runColumns(const Arguments& args);
-int runOptions(const Arguments& args);
-int runSet(const Arguments& args);
-int runInfo(const Arguments& args);
-int runVerify(const Arguments& args);
-int runMail(const Arguments& args);
-int runConvert(const Arguments& args);
-int runImport(const Arguments& args);
-int runPicture(const Arguments& args);
-int runEdit(const Arguments& args);
+ExitStatus runCreate(const Arguments& args);
+ExitStatus runAdd(const Arguments& args);
+ExitStatus runDump(const Arguments& args);
+ExitStatus runExtract(const Arguments& args);
+ExitStatus runColumns(const Arguments& args);
+ExitStatus runOptions(const Arguments& args);
+ExitStatus runSet(const Arguments& args);
+ExitStatus runInfo(const Arguments& args);
+ExitStatus runVerify(const Arguments& args);
+ExitStatus runMail(const Arguments& args);
+ExitStatus runConvert(const Arguments& args);
+ExitStatus runImport(const Arguments& args);
+ExitStatus runPicture(const Arguments& args);
+ExitStatus runEdit(const Arguments& args);
 
 }  // namespace vlmtool

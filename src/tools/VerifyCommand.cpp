@@ -9,7 +9,7 @@
 
 namespace vlmtool {
 
-int runVerify(const Arguments& args) {
+ExitStatus runVerify(const Arguments& args) {
   if (args.positional.size() != 1 || !args.options.empty()) return usage();
   vlm::LibraryStore store;
   // The failure box of the program is this tool's exit status and message.
@@ -17,12 +17,12 @@ int runVerify(const Arguments& args) {
   if (!store.VLM_OpenLibrary(args.positional[0], false)) return failure(store.lastError());
   if (store.VLM_VerifyDatabase([](const std::string&) { return false; }) == 1) {
     std::printf("%s\n", vlm::msg::kVerifySuccessful);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return flushedOutput();
   }
   const std::string& reason = store.lastError();
   std::fputs(reason.c_str(), stderr);
   if (reason.empty() || reason.back() != '\n') std::fputc('\n', stderr);
-  return 1;
+  return kExitFailure;
 }
 
 }  // namespace vlmtool

@@ -1,25 +1,55 @@
 // vlmtool: creates, fills, dumps and extracts from library files with the same engine the
 // program uses.
 #include <cstring>
-#include <functional>
-#include <map>
 #include <string>
 
 #include "ToolSupport.h"
 
+namespace {
+
+using namespace vlmtool;
+
+struct Command {
+  const char* name;
+  ExitStatus (*run)(const Arguments&);
+  OptionSpec options;
+};
+
+// Each command names the options it takes, so that a misspelt one is an error, not ignored.
+const Command kCommands[] = {
+    {"create", runCreate, {}},
+    {"add", runAdd,
+     {{"--name", "--original", "--high-res", "--full-screen", "--thumbnail", "--sound", "--item", "--time"}, {}}},
+    {"dump", runDump, {}},
+    {"extract", runExtract, {}},
+    {"columns", runColumns,
+     {{"--name", "--type", "--id", "--display-format", "--input-format", "--field-name", "--field-name-2",
+       "--width"},
+      {}}},
+    {"options", runOptions, {{"--int", "--string", "--array"}, {}}},
+    {"set", runSet, {}},
+    {"info", runInfo, {}},
+    {"verify", runVerify, {}},
+    {"mail", runMail,
+     {{"--server", "--from", "--to", "--cc", "--subject", "--body-file", "--inline", "--attach", "--user",
+       "--password-file", "--timeout", "--log"},
+      {"--print"}}},
+    {"convert", runConvert,
+     {{"--type", "--fit", "--fill", "--rotate", "--crop", "--quality"}, {"--mirror", "--hq"}}},
+    {"import", runImport, {{"--date-column"}, {}}},
+    {"picture", runPicture, {{"--quality"}, {}}},
+    {"edit", runEdit, {{"--mask-out"}, {}}},
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  using namespace vlmtool;
-  static const std::map<std::string, std::function<int(const Arguments&)>> commands = {
-      {"create", runCreate}, {"add", runAdd}, {"dump", runDump}, {"extract", runExtract},
-      {"columns", runColumns}, {"options", runOptions}, {"set", runSet}, {"info", runInfo}, {"verify", runVerify},
-      {"mail", runMail},
-      {"convert", runConvert}, {"import", runImport}, {"picture", runPicture}, {"edit", runEdit}};
   if (argc < 2) return usage();
-  auto command = commands.find(argv[1]);
-  if (command == commands.end()) return usage();
-  // Options that stand alone, without a value.
-  static const std::vector<std::string> flags = {"--print", "--mirror", "--hq"};
-  auto args = parseArguments(argc - 2, argv + 2, flags);
-  if (!args) return usage();
-  return command->second(*args);
+  for (const Command& command : kCommands) {
+    if (std::strcmp(argv[1], command.name) != 0) continue;
+    auto args = parseArguments(command.name, argc - 2, argv + 2, command.options);
+    if (!args) return usage();
+    return command.run(*args);
+  }
+  return usage();
 }

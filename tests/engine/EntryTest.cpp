@@ -199,18 +199,32 @@ TEST_F(EntryFixture, NameStopsAtTheFirstZeroButTheItemKeepsItsBytes) {
   EXPECT_EQ(store.photos()[0]->findItem("File Name")->value, odd);
 }
 
-TEST(InformationRecord, ParsesWhatItEncodesAndRefusesItemsPastTheEnd) {
+TEST(InformationRecord, ParsesWhatItEncodesAndKeepsTheItemsBeforeAnOverrun) {
   std::vector<InfoItem> items = {{"File Name", {'x', 0, 0, 0, 0, 0}}, {"$A", {}}, {"", {1, 2, 3}}};
   std::vector<std::uint8_t> bytes = encodeInformationRecord(items);
   ASSERT_EQ(bytes.size(), informationRecordLength(items));
-  auto parsed = parseInformationRecord(bytes.data(), bytes.size());
-  ASSERT_TRUE(parsed);
-  ASSERT_EQ(parsed->size(), 3u);
-  EXPECT_EQ((*parsed)[2].value, (std::vector<std::uint8_t>{1, 2, 3}));
-  for (std::size_t cut = 3; cut < bytes.size(); ++cut)
-    EXPECT_FALSE(parseInformationRecord(bytes.data(), cut) && parseInformationRecord(bytes.data(), cut)->size() == 3)
-        << cut;
-  EXPECT_TRUE(parseInformationRecord(bytes.data(), 2)->empty());
+  std::vector<InfoItem> parsed;
+  ASSERT_TRUE(parseInformationRecord(bytes.data(), bytes.size(), parsed));
+  ASSERT_EQ(parsed.size(), 3u);
+  EXPECT_EQ(parsed[2].value, (std::vector<std::uint8_t>{1, 2, 3}));
+  // Cut anywhere inside an item, the record is malformed and keeps exactly the items before it.
+  const std::size_t ends[] = {2 + 5 + 9 + 6, 2 + 5 + 9 + 6 + 5 + 2, bytes.size()};
+  for (std::size_t cut = 3; cut < bytes.size(); ++cut) {
+    std::size_t whole = 0;
+    while (ends[whole] <= cut) ++whole;
+    if (cut == ends[0] || cut == ends[1]) continue;  // a cut between items is a shorter, sound record
+    EXPECT_FALSE(parseInformationRecord(bytes.data(), cut, parsed)) << cut;
+    EXPECT_EQ(parsed.size(), whole) << cut;
+  }
+  EXPECT_TRUE(parseInformationRecord(bytes.data(), 2, parsed));
+  EXPECT_TRUE(parsed.empty());
+  // Zero padding after the real items is no item: a short chain leaves it, and it ends the salvage.
+  std::vector<std::uint8_t> padded(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ends[1]));
+  padded.resize(padded.size() + 16, 0);
+  EXPECT_EQ(salvageInformationRecord(padded.data(), padded.size()).size(), 2u);
+  padded.resize(padded.size() + 1, 0);
+  EXPECT_FALSE(parseInformationRecord(padded.data(), padded.size(), parsed));
+  EXPECT_EQ(parsed.size(), 2u);
   EXPECT_EQ(continuationSlotsNeeded(89), 0);
   EXPECT_EQ(continuationSlotsNeeded(90), 1);
   EXPECT_EQ(continuationSlotsNeeded(217), 1);

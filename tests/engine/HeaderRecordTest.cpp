@@ -2,6 +2,8 @@
 // with its message, the rewrite in layout A and the column validation that guards it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "HeaderFixtures.h"
 #include "TestLibrary.h"
 #include "engine/HeaderRecordCodec.h"
@@ -267,20 +269,40 @@ TEST_F(HeaderFixture, OptionNameMayFillItsWholeField) {
   EXPECT_EQ(store.VLM_GetIntegerOption(name, 0), 0x4141);
 }
 
-TEST_F(HeaderFixture, FieldsValidationLeavesAloneSurviveARewrite) {
+TEST_F(HeaderFixture, FieldName2IsWrittenWithItsTerminatorOrRefused) {
+  // Field name 2 of a Date/Time column is not validated: 15 characters survive a rewrite with the
+  // zero that ends them; 16, which the load accepts, would run into the next column and are
+  // refused rather than cut.
   { LibraryStore writer; createLibrary(writer, path); }
-  // Field name 2 of a Date/Time column is not validated and may fill its 16 bytes.
-  ColumnDefinition taken = column("Taken", 'D', 2, kDateTimeTemplate, "", "Date", "Sixteen chars!!!");
-  putBlockZero(path, layoutBRecord({}, {columnRecord(taken)}));
+  ColumnDefinition fits = column("Taken", 'D', 2, kDateTimeTemplate, "", "Date", "Fifteen chars!!");
+  ColumnDefinition next = column("Title", 'T', 0, "%1");
+  putBlockZero(path, layoutBRecord({}, {columnRecord(fits), columnRecord(next)}));
   {
     LibraryStore writer;
     ASSERT_TRUE(writer.VLM_OpenLibraryForWriting(path)) << writer.lastError();
-    expectSameColumns(writer.columns(), {taken});
     ASSERT_TRUE(writer.VLM_SetIntegerOption("PictureDelay", 1, true)) << writer.lastError();
   }
+  std::vector<std::uint8_t> bytes = readFile(path);
+  ASSERT_EQ(readU16(&bytes[kHeaderColumnOffset]), 104);
+  EXPECT_EQ(fieldText(&bytes[104 + 139], 32), "Fifteen chars!!");
   LibraryStore store;
   ASSERT_TRUE(store.VLM_OpenLibrary(path, false)) << store.lastError();
-  expectSameColumns(store.columns(), {taken});
+  expectSameColumns(store.columns(), {fits, next});
+  store.VLM_CloseLibrary();
+
+  ColumnDefinition tooLong = column("Taken", 'D', 2, kDateTimeTemplate, "", "Date", "Sixteen chars!!!");
+  std::vector<std::uint8_t> raw = columnRecord(fits);
+  std::memcpy(&raw[139], tooLong.fieldName2.data(), 16);  // the encoder would not write it
+  putBlockZero(path, layoutBRecord({}, {raw}));
+  std::vector<std::uint8_t> before = readFile(path);
+  LibraryStore writer;
+  ASSERT_TRUE(writer.VLM_OpenLibraryForWriting(path)) << writer.lastError();
+  expectSameColumns(writer.columns(), {tooLong});
+  EXPECT_FALSE(writer.VLM_SetIntegerOption("PictureDelay", 1, true));
+  EXPECT_EQ(writer.lastError(), "Field name 2\"Sixteen chars!!!\" for column Taken is invalid");
+  EXPECT_FALSE(writer.VLM_AddColumn(column("Notes", 'N', 0, "%1", "%1", "Notes", "Sixteen chars!!!"), true));
+  writer.VLM_CloseLibrary();
+  EXPECT_EQ(readFile(path), before);
 }
 
 TEST_F(HeaderFixture, ValidationRefusesBadColumnsAndLeavesTheFileAlone) {

@@ -2,6 +2,8 @@
 // checked against what the file can hold, and failures carry the engine's texts.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "TestLibrary.h"
 #include "engine/BlockFormat.h"
 #include "engine/Messages.h"
@@ -84,22 +86,36 @@ TEST_F(HostileFixture, UsedSlotsWithoutAChainHeadAreRefused) {
   EXPECT_EQ(openFails(), msg::kNoFirstEntry);
 }
 
-TEST_F(HostileFixture, BrokenRecordLeavesTheEntryNamelessAndTheOpenGoesOn) {
+TEST_F(HostileFixture, BrokenRecordKeepsTheItemsBeforeTheDamageAndTheOpenGoesOn) {
+  // b's record in its head: total 22, then "File Name" = "b" and five zeros.
   struct Case {
     const char* what;
     void (*edit)(std::uint8_t* head);
+    const char* name;
+    std::vector<std::string> items;
   };
   const Case cases[] = {
       {"continuation chain shorter than the record",
-       [](std::uint8_t* head) { writeU16(head + kHeadRecord, 500); }},
+       [](std::uint8_t* head) { writeU16(head + kHeadRecord, 500); }, "b", {"File Name"}},
       {"continuation slot index out of range",
        [](std::uint8_t* head) {
          writeU16(head + kHeadRecord, 500);
          writeU32(head + kSlotContinuationBlock, 2);
          head[kSlotContinuationIndex] = 29;
-       }},
-      {"item running past the record",
-       [](std::uint8_t* head) { writeU16(head + kHeadRecord + 2, 80); }},
+       },
+       "b", {"File Name"}},
+      {"second item running past the record",
+       [](std::uint8_t* head) {
+         std::uint8_t* item = head + kHeadRecord + 22;
+         writeU16(item, 3);
+         std::memcpy(item + 2, "$A", 3);
+         writeU16(item + 5, 4);
+         std::memcpy(item + 7, "abcd", 4);
+         writeU16(head + kHeadRecord, 22 + 11 - 1);
+       },
+       "b", {"File Name"}},
+      {"first item running past the record",
+       [](std::uint8_t* head) { writeU16(head + kHeadRecord + 2, 80); }, "", {}},
   };
   std::vector<std::uint8_t> good = readFile(path);
   for (const Case& c : cases) {
@@ -108,11 +124,28 @@ TEST_F(HostileFixture, BrokenRecordLeavesTheEntryNamelessAndTheOpenGoesOn) {
     LibraryStore store;
     ASSERT_TRUE(store.VLM_OpenLibrary(path, false)) << c.what;
     ASSERT_EQ(store.photos().size(), 3u) << c.what;
-    EXPECT_EQ(store.photos()[1]->name, "") << c.what;
-    EXPECT_TRUE(store.photos()[1]->items.empty()) << c.what;
+    const DirectoryInfo& b = *store.photos()[1];
+    EXPECT_EQ(b.name, c.name) << c.what;
+    std::vector<std::string> names;
+    for (const InfoItem& item : b.items) names.push_back(item.name);
+    EXPECT_EQ(names, c.items) << c.what;
     EXPECT_EQ(store.lastError(), msg::kBadDirectoryBlock) << c.what;
     EXPECT_EQ(store.photos()[2]->name, "c") << c.what;
+    if (c.name[0]) {
+      EXPECT_EQ(store.VLM_FindEntry(c.name, false), &b) << c.what;
+    }
   }
+  // The positive control: the same two items within their total are read whole.
+  writeFile(path, good);
+  patchBlock(path, 2, [&](Block& b) {
+    cases[2].edit(slotAt(b, 1));
+    writeU16(slotAt(b, 1) + kHeadRecord, 22 + 11);
+  });
+  LibraryStore store;
+  ASSERT_TRUE(store.VLM_OpenLibrary(path, false));
+  EXPECT_EQ(store.lastError(), "");
+  ASSERT_EQ(store.photos()[1]->items.size(), 2u);
+  EXPECT_EQ(valueText(store.photos()[1]->items[1].value), "abcd");
 }
 
 TEST_F(HostileFixture, LengthPrefixBeyondTheChainIsNeitherAllocatedNorTrusted) {

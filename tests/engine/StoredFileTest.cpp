@@ -173,3 +173,25 @@ TEST(StoredFileFaults, ExplicitUpdateRollsBackEverythingItDid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExplicitUpdate, RollbackThatCannotRestoreTheFileSaysSo) {
+  TempDir dir;
+  std::string path = dir.file("lib.vlm");
+  { LibraryStore writer; createLibrary(writer, path); }
+  for (bool breakRestore : {false, true}) {
+    auto plan = std::make_shared<FaultPlan>();
+    LibraryStore store;
+    store.setIoWrapper(faultyIo(plan));
+    ASSERT_TRUE(store.VLM_OpenLibraryForWriting(path));
+    store.beginUpdate();
+    ASSERT_NE(store.VLM_CreateEntry("added.jpg", false), nullptr);
+    // The roll-back's first write puts back a block's before-image.
+    if (breakRestore) plan->failWrite = plan->writes;
+    EXPECT_EQ(store.rollbackUpdate(), !breakRestore) << breakRestore;
+    EXPECT_EQ(store.lastError(), breakRestore ? msg::kWriteError : "") << breakRestore;
+  }
+}
+
+}  // namespace

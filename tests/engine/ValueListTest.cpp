@@ -2,6 +2,11 @@
 // closing the library and changing entries while the readers work is safe (run under TSan too).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <utility>
 #include <thread>
 
 #include "HeaderFixtures.h"
@@ -47,17 +52,48 @@ TEST_F(ValueListFixture, GathersEachDistinctValueInFirstSeenOrder) {
 
 TEST_F(ValueListFixture, ListsCanBeReadWhileTheReadersWork) {
   build(600);
-  for (int round = 0; round < 3; ++round) {
-    LibraryStore store;
-    ASSERT_TRUE(store.VLM_OpenLibrary(path, false)) << store.lastError();
-    std::size_t seen = 0;
-    while (store.valueListReaderRunning(1)) {
-      seen = std::max(seen, store.valueList(1).size());
-      std::this_thread::yield();
-    }
-    EXPECT_LE(seen, 53u);
-    EXPECT_EQ(store.valueList(1).size(), 53u);  // Holiday, Summer, Work and 50 events
-  }
+  // The Event reader is held before photo 13, so the list is read while its reader is at work
+  // and holds exactly what photos 0-12 gave: three values from the first two, ten events after.
+  constexpr std::size_t kHeldAt = 13;
+  std::promise<void> reached;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  bool letGo = false;
+  auto letGoOnce = [&]() {
+    if (!std::exchange(letGo, true)) release.set_value();
+  };
+  std::vector<std::string> expected = {"Holiday", "Summer", "Work"};
+  for (int i = 0; i < 10; ++i) expected.push_back("Event " + std::to_string(i));
+
+  LibraryStore store;
+  // Declared after the store, so that a failing check below never leaves the reader held at close.
+  struct AtExit {
+    std::function<void()> run;
+    ~AtExit() { run(); }
+  } guard{letGoOnce};
+  store.setValueListEntryStep([&](std::size_t column, std::size_t entry) {
+    if (column != 1 || entry != kHeldAt) return;
+    reached.set_value();
+    released.wait();
+  });
+  ASSERT_TRUE(store.VLM_OpenLibrary(path, false)) << store.lastError();
+  // Not a timing check: only a guard against a reader that never comes.
+  ASSERT_EQ(reached.get_future().wait_for(std::chrono::minutes(2)), std::future_status::ready);
+  EXPECT_TRUE(store.valueListReaderRunning(1));
+  EXPECT_EQ(store.valueList(1), expected);
+
+  letGoOnce();
+  // Read again while the reader goes on from photo 13 (the overlap ThreadSanitizer watches): the
+  // list grows only at its end.
+  std::vector<std::string> during = store.valueList(1);
+  ASSERT_GE(during.size(), expected.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), during.begin()));
+  store.waitForValueLists();
+  EXPECT_FALSE(store.valueListReaderRunning(1));
+  std::vector<std::string> all = store.valueList(1);
+  ASSERT_EQ(all.size(), 53u);  // Holiday, Summer, Work and 50 events
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), all.begin()));
+  EXPECT_EQ(all.back(), "Event 49");
 }
 
 TEST_F(ValueListFixture, CloseWhileTheReadersWorkIsSafe) {

@@ -254,12 +254,15 @@ TEST_F(VerifyFixture, UnreadableBlockStopsTheScan) {
 }
 
 TEST_F(VerifyFixture, VerificationChangesNothing) {
+  // Neither a pass that succeeds nor one that fails writes to the file.
   std::vector<std::uint8_t> before = readFile(path);
   EXPECT_EQ(verify(), 1);
-  appendBlock([](Block& b) { std::memcpy(b.data(), "text", 4); }, false);
-  before = readFile(path);
-  EXPECT_EQ(verify(), 0);
   EXPECT_EQ(readFile(path), before);
+  appendBlock([](Block& b) { std::memcpy(b.data(), "text", 4); }, false);
+  std::vector<std::uint8_t> failing = readFile(path);
+  ASSERT_NE(failing, before);
+  EXPECT_EQ(verify(), 0);
+  EXPECT_EQ(readFile(path), failing);
 }
 
 }  // namespace

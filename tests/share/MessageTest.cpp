@@ -65,7 +65,9 @@ TEST(MailTimestamp, BoundarySetHasFixedPrefixesAndFreshStamps) {
     ASSERT_EQ(value->substr(0, prefix.size()), prefix);
     EXPECT_TRUE(std::regex_match(value->substr(prefix.size()), stamp)) << *value;
   }
-  EXPECT_EQ(std::string("---BoundaryMixed---").size(), 19u);
+  // Each boundary's prefix, as made, is 19 characters: its stamp starts right after them.
+  for (const std::string* boundary : {&set.mixed, &set.alternative, &set.related})
+    EXPECT_EQ(boundary->find_first_of("0123456789"), 19u) << *boundary;
 }
 
 TEST(MailTimestamp, DateLineIsUtcWithTheDaylightNameWhenTheZoneHasOne) {

@@ -116,6 +116,65 @@ class VlmtoolTest(unittest.TestCase):
         self.assertEqual((result.returncode, result.stderr.decode().strip()),
                          (1, "File is not a valid Vellumine Library"))
 
+    def test_file_name_is_not_an_item(self):
+        # It is the photo's name: as an item it would make a second photo of one name, or a nameless one.
+        self.assertEqual(run("add", self.lib, "--name", "a.jpg").returncode, 0)
+        before = self.library_bytes()
+        for value in ("a.jpg", "", "other.jpg"):
+            result = run("add", self.lib, "--name", "b.jpg", "--item", "File Name=" + value)
+            self.assertEqual((result.returncode, result.stderr.decode().strip()),
+                             (1, 'The item "File Name" is the photo\'s name: give it with --name'), value)
+        self.assertEqual(self.library_bytes(), before)
+        self.assertEqual(run("add", self.lib, "--name", "b.jpg", "--item", "File Names=x").returncode, 0)
+
+    def test_command_lines_that_do_not_fit_exit_1_and_change_nothing(self):
+        self.assertEqual(run("add", self.lib, "--name", "a.jpg").returncode, 0)
+        thumb = self.write("t.jpg", b"thumbnail")
+        before = self.library_bytes()
+        cases = [
+            ((), "usage: vlmtool create LIB"),
+            (("frobnicate", self.lib), "usage: vlmtool create LIB"),
+            (("add", self.lib, "--name", "b.jpg", "--thumbnial", thumb), "vlmtool add: unknown option --thumbnial"),
+            (("add", self.lib, "--name", "b.jpg", "--mirror"), "vlmtool add: unknown option --mirror"),
+            (("dump", self.lib, "--verbose", "1"), "vlmtool dump: unknown option --verbose"),
+            (("set", self.lib, "a.jpg", "Title", "--21"), "vlmtool set: unknown option --21"),
+            (("convert", thumb, self.dir + "/o.png", "--fitt", "3x3"), "vlmtool convert: unknown option --fitt"),
+            (("add", self.lib, "--name"), "vlmtool add: option --name needs a value"),
+            (("extract", self.lib, "a.jpg"), "usage: vlmtool create LIB"),
+        ]
+        for args, first_line in cases:
+            result = run(*args)
+            self.assertEqual(result.returncode, 1, args)
+            self.assertEqual(result.stderr.decode().splitlines()[0], first_line, args)
+            self.assertEqual(result.stdout, b"", args)
+        self.assertEqual(self.library_bytes(), before)
+        self.assertEqual([p["name"] for p in self.dump()["photos"]], ["a.jpg"])
+
+    def test_dump_reports_an_unreadable_stored_file_in_its_place_and_goes_on(self):
+        original = self.write("o.jpg", os.urandom(6000))
+        thumb = self.write("t.jpg", os.urandom(100))
+        for name in ("a.jpg", "b.jpg"):
+            self.assertEqual(run("add", self.lib, "--name", name, "--original", original, "--thumbnail", thumb,
+                                 "--time", "7").returncode, 0)
+        healthy = self.dump()
+        data = bytearray(self.library_bytes())
+        head_a = 2 * 4096 + 16
+        first = int.from_bytes(data[head_a + 28:head_a + 32], "little")  # a's original
+        data[first * 4096:first * 4096 + 4] = b"XXXX"
+        with open(self.lib, "wb") as f:
+            f.write(data)
+
+        result = run("dump", self.lib)
+        self.assertEqual(result.returncode, 1)
+        dumped = json.loads(result.stdout)
+        reason = "File block is invalid\nDatabase is corrupted and must be recovered"
+        self.assertEqual(dumped["photos"][0]["files"]["1"], {"error": reason})
+        healthy["photos"][0]["files"]["1"] = {"error": reason}
+        self.assertEqual(dumped, healthy)
+        self.assertEqual(result.stderr.decode().splitlines(),
+                         ["a.jpg, stored file 1: " + reason.split("\n")[0], reason.split("\n")[1],
+                          "1 stored file(s) could not be read"])
+
     def test_many_photos_keep_their_order_and_sequence(self):
         for i in range(40):
             self.assertEqual(run("add", self.lib, "--name", "p%02d" % i).returncode, 0)

@@ -86,6 +86,9 @@ class ColumnsAndOptions(LibraryTest):
             (("--name", "Odd", "--type", "8", "--id", "X", "--field-name-2", "Two"),
              "Column Type for column Odd is invalid"),
             (("--name", "Again", "--type", "0", "--id", "T"), "Column id T is already used by column Title"),
+            # Not validated below type 4, but 16 characters leave no room for the terminating zero.
+            (("--name", "Plain", "--type", "0", "--id", "X", "--field-name-2", "Sixteen chars!!!"),
+             'Field name 2"Sixteen chars!!!" for column Plain is invalid'),
         ]
         for args, text in cases:
             self.assertEqual(self.fails("columns", "add", self.lib, *args), text, args)
@@ -177,6 +180,10 @@ class ValuesAndInformation(LibraryTest):
             self.ok("set", self.lib, "a.jpg", "Taken", text)
             taken = self.json("info", self.lib)["photos"][0]["columns"]["Taken"]
             self.assertEqual((taken["date"], taken["time"]), (date, time), text)
+        # A day-only date starts with "--": after "--" no word is an option.
+        self.ok("set", self.lib, "a.jpg", "Taken", "--", "--21")
+        items = {i["name"]: bytes.fromhex(i["value_hex"]) for i in self.json("dump", self.lib)["photos"][0]["items"]}
+        self.assertEqual(struct.unpack("<4I", items["$D"]), (0, 0, 21, 0))
         for bad in ("2003-13-01", "2003-05-12 24:00", "12/05/2003", "2003-05-12 10", "x"):
             self.assertIn("YYYY-MM-DD", self.fails("set", self.lib, "a.jpg", "Taken", bad), bad)
 

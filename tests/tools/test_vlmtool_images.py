@@ -278,6 +278,22 @@ class ImportTest(ImageToolTest):
         self.assertEqual(result.stderr.decode().strip(), second + ": Duplicate File Name")
         self.assertEqual([e["name"] for e in self.dump()["photos"]], ["same.png", "new.png"])
 
+    def test_date_column_still_found_after_a_rolled_back_photo(self):
+        # The failed photo reloads the library's columns; the next photo must look its column up
+        # again (AddressSanitizer reports the stale one).
+        self.ok("columns", "add", self.lib, "--name", "Note", "--type", "0", "--id", "N")
+        self.ok("columns", "add", self.lib, "--name", "Taken", "--type", "2", "--id", "D")
+        self.ok("import", self.lib, self.picture("x/same.png", 30, 20))
+        second = self.picture("y/same.png", 30, 20)
+        third = self.picture("y/new.png", 30, 20)
+        stamp = time.mktime((2019, 3, 4, 5, 6, 7, 0, 0, -1))
+        os.utime(third, (stamp, stamp))
+        result = run("import", self.lib, second, third, "--date-column", "Taken")
+        self.assertEqual((result.returncode, result.stderr.decode().strip()), (1, second + ": Duplicate File Name"))
+        photos = {e["name"]: {i["name"]: bytes.fromhex(i["value_hex"]) for i in e["items"]}
+                  for e in self.dump()["photos"]}
+        self.assertEqual(struct.unpack("<4I", photos["new.png"]["$D"]), (2019, 3, 4, 5 * 3600 + 6 * 60 + 7 + 1))
+
     def test_progress_line_on_a_terminal(self):
         source = self.picture("one.png", 30, 20)
         leader, follower = pty.openpty()
