@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "LibraryText.h"
 #include "ToolSupport.h"
 #include "ValueArguments.h"
 #include "engine/BlockFormat.h"
@@ -43,6 +44,8 @@ ExitStatus addPhoto(vlm::LibraryStore& store, const Arguments& args, const std::
     std::size_t equals = item.find('=');
     if (equals == std::string::npos || equals == 0) return failure("Item must be NAME=VALUE: " + item);
     items.emplace_back(item.substr(0, equals), item.substr(equals + 1));
+    if (!toLibraryText(items.back().first, "Item name") || !toLibraryText(items.back().second, "Item value"))
+      return kExitFailure;
     if (items.back().first == vlm::kFileNameItem)
       return failure("The item \"File Name\" is the photo's name: give it with --name");
   }
@@ -88,9 +91,11 @@ ExitStatus runAdd(const Arguments& args) {
   if (args.positional.size() != 1) return usage();
   auto name = args.option("--name");
   if (!name || name->empty()) return usage();
+  std::string libraryName = *name;
+  if (!toLibraryText(libraryName, "Photo name")) return kExitFailure;
   vlm::LibraryStore store;
   if (!store.VLM_OpenLibraryForWriting(args.positional[0])) return failure(store.lastError());
-  return addPhoto(store, args, *name);
+  return addPhoto(store, args, libraryName);
 }
 
 }  // namespace vlmtool

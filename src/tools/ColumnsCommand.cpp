@@ -5,6 +5,7 @@
 // name ("Date" and "Time" for a Date/Time column).
 #include <cstdio>
 
+#include "LibraryText.h"
 #include "ToolSupport.h"
 #include "ValueArguments.h"
 #include "engine/LibraryStore.h"
@@ -58,6 +59,9 @@ ExitStatus runColumns(const Arguments& args) {
   if (auto f = args.option("--input-format")) column.inputFormat = *f;
   if (auto f = args.option("--field-name")) column.fieldName = *f;
   if (auto f = args.option("--field-name-2")) column.fieldName2 = *f;
+  for (std::string* text : {&column.name, &column.displayFormat, &column.inputFormat, &column.fieldName,
+                            &column.fieldName2})
+    if (!toLibraryText(*text, "Column text")) return kExitFailure;
 
   vlm::LibraryStore store;
   if (!store.VLM_OpenLibraryForWriting(args.positional[1])) return failure(store.lastError());

@@ -1,4 +1,5 @@
 #include "StoredFileTypes.h"
+#include "LibraryText.h"
 #include "ToolSupport.h"
 #include "engine/LibraryStore.h"
 
@@ -6,7 +7,8 @@ namespace vlmtool {
 
 ExitStatus runExtract(const Arguments& args) {
   if (args.positional.size() != 4) return usage();
-  const std::string& name = args.positional[1];
+  std::string name = args.positional[1];
+  if (!toLibraryText(name, "Photo name")) return kExitFailure;
   int type = storedFileType(args.positional[2]);
   if (type == 0) return failure("Unknown stored file type: " + args.positional[2]);
   vlm::LibraryStore store;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LibraryText.h"
 #include "ToolSupport.h"
 #include "ValueArguments.h"
 #include "engine/BlockFormat.h"
@@ -148,7 +149,9 @@ struct Importer {
       if (!sound) return error;
     }
 
-    std::string name = path.filename().string();
+    // The photo's name is the file's name as the library's single-byte text.
+    std::optional<std::string> name = latin1FromUtf8(path.filename().string());
+    if (!name) return "the file name has characters a library cannot hold (only ISO-8859-1 / Latin-1)";
     // The extension names the original's type; a file without a known one is named by the type
     // its content showed, so that the stored original reads back as what it is.
     std::string extension = path.extension().string();
@@ -162,7 +165,7 @@ struct Importer {
       if (!store.rollbackUpdate()) storeLost = true;
       return reason.empty() ? std::string("Write error") : reason;
     };
-    vlm::DirectoryInfo* entry = store.VLM_CreateEntry(name, false);
+    vlm::DirectoryInfo* entry = store.VLM_CreateEntry(*name, false);
     if (!entry) return fail();
     if (!extension.empty()) store.VLM_SetTextItem(*entry, vlm::kOriginalTypeItem, extension, false, false);
     if (dateColumnId) {
@@ -191,6 +194,7 @@ ExitStatus runImport(const Arguments& args) {
 
   std::optional<std::uint8_t> dateColumnId;
   if (auto name = args.option("--date-column")) {
+    if (!toLibraryText(*name, "Column")) return kExitFailure;
     const vlm::ColumnDefinition* dateColumn = nullptr;
     for (const vlm::ColumnDefinition& column : store.columns())
       if (column.name == *name) dateColumn = &column;

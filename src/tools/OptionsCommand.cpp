@@ -1,6 +1,7 @@
 // vlmtool options set LIB (--int NAME V | --string NAME TEXT | --array NAME v1,...,v24)
 // Sets one library option and rewrites the header record (validated first). Values are 16-bit:
 // -32768 to 65535, the upper half read as negative numbers as the file keeps them.
+#include "LibraryText.h"
 #include "ToolSupport.h"
 #include "ValueArguments.h"
 #include "engine/LibraryStore.h"
@@ -34,8 +35,9 @@ ExitStatus runOptions(const Arguments& args) {
   // "--int NAME V": the option takes NAME, and V stays among the positional words.
   if (args.positional.size() != 3 || args.positional[0] != "set" || args.options.size() != 1) return usage();
   const auto& [kind, name] = args.options.front();
-  const std::string& value = args.positional[2];
+  std::string value = args.positional[2];
   if (name.empty()) return usage();
+  if (kind == "--string" && !toLibraryText(value, "Option text")) return kExitFailure;
 
   vlm::LibraryStore store;
   if (!store.VLM_OpenLibraryForWriting(args.positional[1])) return failure(store.lastError());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ImageArguments.h"
+#include "LibraryText.h"
 #include "ToolSupport.h"
 #include "ValueArguments.h"
 #include "engine/LibraryStore.h"
@@ -27,7 +28,9 @@ ExitStatus runPicture(const Arguments& args) {
   vlm::LibraryStore store;
   store.setMessageSink([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
   if (!store.VLM_OpenLibrary(args.positional[0], false)) return failure(store.lastError());
-  vlm::DirectoryInfo* photo = store.VLM_FindEntry(args.positional[1], false);
+  std::string name = args.positional[1];
+  if (!toLibraryText(name, "Photo name")) return kExitFailure;
+  vlm::DirectoryInfo* photo = store.VLM_FindEntry(name, false);
   if (!photo) return failure("No photo named " + args.positional[1]);
 
   vlm::LibraryStoreOptions options(store);

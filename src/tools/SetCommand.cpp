@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "LibraryText.h"
 #include "ToolSupport.h"
 #include "ValueArguments.h"
 #include "engine/ColumnValues.h"
@@ -77,16 +78,19 @@ bool valueFor(const vlm::ColumnDefinition& column, const std::vector<std::string
 
 ExitStatus runSet(const Arguments& args) {
   if (args.positional.size() < 3 || !args.options.empty()) return usage();
-  const std::string& photoName = args.positional[1];
-  const std::string& columnKey = args.positional[2];
+  std::string photoName = args.positional[1];
+  std::string columnKey = args.positional[2];
   std::vector<std::string> values(args.positional.begin() + 3, args.positional.end());
+  if (!toLibraryText(photoName, "Photo name") || !toLibraryText(columnKey, "Column")) return kExitFailure;
+  for (std::string& value : values)
+    if (!toLibraryText(value, "Value")) return kExitFailure;
 
   vlm::LibraryStore store;
   if (!store.VLM_OpenLibraryForWriting(args.positional[0])) return failure(store.lastError());
   vlm::DirectoryInfo* photo = store.VLM_FindEntry(photoName, false);
-  if (!photo) return failure("No photo named " + photoName);
+  if (!photo) return failure("No photo named " + utf8FromLatin1(photoName));
   const vlm::ColumnDefinition* column = findColumn(store, columnKey);
-  if (!column) return failure("No column named " + columnKey);
+  if (!column) return failure("No column named " + utf8FromLatin1(columnKey));
   std::vector<std::uint8_t> item;
   std::string error;
   if (!valueFor(*column, values, item, error)) return failure(error);

@@ -84,12 +84,27 @@ class VlmtoolTest(unittest.TestCase):
                 self.assertEqual(f.read(), data[key], key)
 
     def test_names_are_latin1_in_the_file_and_utf8_in_json(self):
+        # The command line is UTF-8; the library holds the name's ISO-8859-1 bytes.
+        self.assertEqual(run("add", self.lib, "--name", "caf\u00e9 Z\u00fcrich.jpg").returncode, 0)
+        photo = self.dump()["photos"][0]
+        self.assertEqual(photo["name"], "caf\u00e9 Z\u00fcrich.jpg")
+        self.assertEqual(bytes.fromhex(photo["items"][0]["value_hex"]).rstrip(b"\0"), b"caf\xe9 Z\xfcrich.jpg")
+        # Extract finds it by the same UTF-8 name.
+        out = os.path.join(self.dir, "none.bin")
+        result = run("extract", self.lib, "caf\u00e9 Z\u00fcrich.jpg", "original", out)
+        self.assertNotIn(b"No photo named", result.stderr)
+
+    def test_texts_outside_latin1_are_refused_and_change_nothing(self):
+        before = self.library_bytes()
+        for text in ("\u20ac.jpg", "\u6f22.jpg"):
+            result = run("add", self.lib, "--name", text)
+            self.assertEqual(result.returncode, 1, text)
+            self.assertIn(b"has characters a library cannot hold", result.stderr)
+        # Bytes that are not UTF-8 at all are refused too, not stored as they come.
         result = subprocess.run([VLMTOOL.encode(), b"add", self.lib.encode(), b"--name", b"caf\xe9.jpg"],
                                 capture_output=True)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        photo = self.dump()["photos"][0]
-        self.assertEqual(photo["name"], "caf\u00e9.jpg")
-        self.assertEqual(bytes.fromhex(photo["items"][0]["value_hex"]), b"caf\xe9.jpg\0\0\0\0\0")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(self.library_bytes(), before)
 
     def test_failures_print_the_engine_text_and_change_nothing(self):
         self.assertEqual(run("add", self.lib, "--name", "a.jpg").returncode, 0)

@@ -157,6 +157,20 @@ class ValuesAndInformation(LibraryTest):
         self.assertEqual(photos[1]["columns"]["Title"], {"display": ""})
         self.assertEqual(photos[1]["info_text"], "5/2003; b.jpg")
 
+    def test_utf8_texts_round_trip_through_set_and_info(self):
+        self.ok("set", self.lib, "a.jpg", "Title", "Caf\u00e9 Z\u00fcrich")
+        self.ok("set", self.lib, "a.jpg", "Persons", "J\u00fcrgen|M\u00fcller")
+        photo = self.json("info", self.lib)["photos"][0]
+        self.assertEqual(photo["columns"]["Title"], {"display": "Caf\u00e9 Z\u00fcrich"})
+        self.assertEqual(photo["columns"]["Persons"], {"display": "J\u00fcrgen M\u00fcller"})
+        dumped = self.json("dump", self.lib)["photos"][0]
+        title = [item for item in dumped["items"] if item["name"] == "$T"][0]
+        self.assertEqual(bytes.fromhex(title["value_hex"]).rstrip(b"\0"), b"Caf\xe9 Z\xfcrich")
+        before = self.library_bytes()
+        for text in ("5 \u20ac", "\u6f22\u5b57"):
+            self.assertIn("has characters a library cannot hold", self.fails("set", self.lib, "a.jpg", "Title", text))
+        self.assertEqual(self.library_bytes(), before)
+
     def test_stored_bytes_of_each_kind(self):
         self.ok("set", self.lib, "a.jpg", "Taken", "1999-12-31 23:59:58")
         self.ok("set", self.lib, "a.jpg", "Event", "Holiday", "Summer")

@@ -199,6 +199,15 @@ class ImportTest(ImageToolTest):
         self.picture("photos/sub/c.tif", 120, 90)
         return self.path("photos")
 
+    def test_file_names_become_latin1_photo_names_or_are_reported(self):
+        self.picture("named/Caf\u00e9 Z\u00fcrich.png", 40, 30)
+        self.picture("named/\u6f22.png", 40, 30)
+        result = run("import", self.lib, self.path("named"))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("has characters a library cannot hold", result.stderr.decode())
+        photos = self.dump()["photos"]
+        self.assertEqual([photo["name"] for photo in photos], ["Caf\u00e9 Z\u00fcrich.png"])
+
     def test_folders_import_in_name_order_with_every_stored_picture(self):
         photos = self.folder()
         result = run("import", self.lib, photos)
