@@ -22,8 +22,9 @@ class MainWindowEndToEnd(XServerTest):
         thumb = os.path.join(self.tmp, "red.jpg")
         subprocess.run(["convert", "-size", "150x100", "xc:#ff0000", "-quality", "95", thumb], check=True)
         subprocess.run([VLMTOOL, "create", lib], check=True)
-        for i in range(3):
-            subprocess.run([VLMTOOL, "add", lib, "--name", "photo%d.jpg" % i, "--thumbnail", thumb], check=True)
+        # Names with Latin-1 letters, given as UTF-8, shown as themselves in the list.
+        for name in ["caf\u00e9 Z\u00fcrich.jpg", "photo1.jpg", "photo2.jpg"]:
+            subprocess.run([VLMTOOL, "add", lib, "--name", name, "--thumbnail", thumb], check=True)
         program = subprocess.Popen([VELLUMINE, lib], env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
             title = "Vellumine - %s (Read Only)" % lib
