@@ -89,7 +89,9 @@ int usage() {
       "       vlmtool convert IN OUT [--type CODE] [--fit WxH] [--fill WxH] [--rotate DEG] [--mirror]\n"
       "                   [--crop L,T,R,B] [--quality Q] [--hq]\n"
       "       vlmtool import LIB PATH... [--date-column NAME]\n"
-      "       vlmtool picture LIB PHOTO thumbnail|display|best|best-original OUT [--quality Q]\n",
+      "       vlmtool picture LIB PHOTO thumbnail|display|best|best-original OUT [--quality Q]\n"
+      "       vlmtool exif FILE... [--json]\n"
+      "       vlmtool properties LIB PHOTO [--json]\n",
       stderr);
   return 2;
 }

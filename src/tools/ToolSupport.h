@@ -45,5 +45,7 @@ int runMail(const Arguments& args);
 int runConvert(const Arguments& args);
 int runImport(const Arguments& args);
 int runPicture(const Arguments& args);
+int runExif(const Arguments& args);
+int runProperties(const Arguments& args);
 
 }  // namespace vlmtool
