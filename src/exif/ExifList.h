@@ -29,6 +29,10 @@ class ExifList {
   std::size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
 
+  // In listing order: pairs of key and text.
+  auto begin() const { return lines_.begin(); }
+  auto end() const { return lines_.end(); }
+
   std::vector<ExifLine> lines() const;
   std::vector<std::string> texts() const;
 

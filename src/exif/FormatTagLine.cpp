@@ -74,21 +74,26 @@ void addTextPieces(std::string_view text, std::string prefix, std::uint32_t key,
 bool outsideText(std::uint8_t c) { return c < 32 || c > 127; }
 
 void addHexDump(std::span<const std::uint8_t> bytes, std::string prefix, std::uint32_t key, ExifList& list) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  // Rows can run to thousands for a maker note: built by hand rather than by printf.
   for (std::size_t row = 0; row < bytes.size(); row += kDumpRow) {
     auto part = bytes.subspan(row, std::min(kDumpRow, bytes.size() - row));
-    std::string text = "[";
-    for (std::size_t i = 0; i < part.size(); ++i) {
-      if (i) text += '.';
-      text += printed("%02X", unsigned(part[i]));
-    }
-    text += ']';
-    text.resize(std::max(text.size(), kDumpFirstStar), ' ');
-    text += '*';
-    for (std::uint8_t c : part) text += outsideText(c) ? ' ' : char(c);
-    text.resize(std::max(text.size(), kDumpSecondStar), ' ');
-    text += '*';
     std::string line = row == 0 ? std::move(prefix) : indent();
-    if (!list.insert(line + text, key)) return;
+    const std::size_t start = line.size();
+    line.reserve(start + kDumpSecondStar + 1);
+    line += '[';
+    for (std::size_t i = 0; i < part.size(); ++i) {
+      if (i) line += '.';
+      line += kDigits[part[i] >> 4];
+      line += kDigits[part[i] & 15];
+    }
+    line += ']';
+    line.resize(std::max(line.size(), start + kDumpFirstStar), ' ');
+    line += '*';
+    for (std::uint8_t c : part) line += outsideText(c) ? ' ' : char(c);
+    line.resize(std::max(line.size(), start + kDumpSecondStar), ' ');
+    line += '*';
+    if (!list.insert(std::move(line), key)) return;
   }
 }
 
@@ -128,7 +133,8 @@ bool FormatTagLine(const ExifData& data, std::uint16_t tag, std::uint16_t type, 
     list.insert(prefix + decodeValue(decoder, data, position, count), key);
     return true;
   }
-  auto value = data.bytes.subspan(position, std::size_t(length));
+  std::vector<std::uint8_t> scratch;
+  auto value = data.slice(position, std::size_t(length), scratch);
   if (type == kAscii) {
     std::string_view text(reinterpret_cast<const char*>(value.data()), value.size());
     text = text.substr(0, text.find('\0'));

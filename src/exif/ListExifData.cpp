@@ -96,14 +96,13 @@ bool ListExifFromJpeg(std::span<const std::uint8_t> file, ExifList& list) {
     at += std::size_t{length} + 2;
     if (at > file.size()) return fail(list, msg::kNoExif);
   }
-  // The segment's length counts itself and "Exif\0\0"; what follows is the TIFF structure. The
-  // buffer keeps the 8 zero bytes past it that a reader of the whole segment length would see.
+  // The segment's length counts itself and "Exif\0\0"; what follows is the TIFF structure,
+  // seen as a reader of the whole segment length into a zeroed buffer would see it.
   if (length < 8 || file.size() - at - kSegmentHead < length - 8) return fail(list, msg::kReadError);
-  std::vector<std::uint8_t> buffer(length, 0);
-  std::memcpy(buffer.data(), file.data() + at + kSegmentHead, length - 8);
   ExifData data;
-  data.order = buffer[0] == 'M' ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
-  data.bytes = buffer;
+  data.bytes = file.subspan(at + kSegmentHead, length - 8);
+  data.zeroTail = 8;
+  data.order = ReadNumber(data, 0, 1) == 'M' ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
   return listChain(data, list, false);
 }
 

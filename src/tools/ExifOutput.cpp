@@ -5,8 +5,8 @@
 namespace vlmtool {
 
 void appendExifLines(const vlm::exif::ExifList& list, std::string& out) {
-  for (const auto& line : list.lines()) {
-    out += line.text;
+  for (const auto& [key, text] : list) {
+    out += text;
     out += '\n';
   }
 }
@@ -14,10 +14,10 @@ void appendExifLines(const vlm::exif::ExifList& list, std::string& out) {
 std::string exifLinesJson(const vlm::exif::ExifList& list) {
   JsonWriter json;
   json.beginArray();
-  for (const auto& line : list.lines()) {
+  for (const auto& [key, text] : list) {
     json.beginArray();
-    json.number(line.key);
-    json.latin1(line.text);
+    json.number(key);
+    json.latin1(text);
     json.endArray();
   }
   json.endArray();

@@ -137,6 +137,26 @@ TEST(ListExifFromJpeg, FindsTheExifSegmentOnlyAmongApplicationSegments) {
   EXPECT_EQ(jpegLines(shiftedTwice)[0], kMainImage);
 }
 
+TEST(ListExifFromJpeg, TheEightBytesPastTheSegmentDataReadAsZero) {
+  // The data is read into a zeroed buffer of the segment's whole length, 8 bytes more than the
+  // data; values may reach into those 8 bytes, not further.
+  TiffBuilder t(false);
+  Directory d;
+  Entry tail = t.bytes(37500, Bytes(6, 0), 7);
+  Entry past = t.bytes(37510, Bytes(6, 0), 7);
+  d.entries = {t.ascii(271, "Maker"), tail, past};
+  t.directories = {d};
+  Bytes tiff = t.build();
+  tiff.insert(tiff.end(), {'A', 'B'});
+  const auto size = std::uint32_t(tiff.size());
+  tiff[10 + 12 + 8] = std::uint8_t(size - 2);  // the maker note: "AB" and 4 bytes of the tail
+  tiff[10 + 24 + 8] = std::uint8_t(size + 3);  // 6 bytes from here end 1 byte past the tail
+  Bytes jpeg = jpegWith(tiff);
+  auto lines = jpegLines(jpeg);
+  EXPECT_EQ(lines, (std::vector<std::string>{kMainImage, named("Make", "Maker"),
+                                             named("Maker Notes", "[41.42.00.00.00.00]                                *AB              *")}));
+}
+
 TEST(ListExifFromJpeg, ABrokenExifSegmentIsAReadError) {
   Bytes tooShort = {0xFF, 0xD8, 0xFF, 0xE1, 0, 6, 'E', 'x', 'i', 'f', 0, 0, 0xFF, 0xD9};
   EXPECT_EQ(jpegLines(tooShort), std::vector<std::string>{msg::kReadError});

@@ -25,8 +25,8 @@ ImagePropertiesWindow::ImagePropertiesWindow(const exif::ExifList& lines, QWidge
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   const QFontMetrics metrics(list_->font());
-  for (const auto& line : lines.lines()) {
-    auto* item = new QListWidgetItem(QString::fromLatin1(line.text.data(), qsizetype(line.text.size())), list_);
+  for (const auto& [key, text] : lines) {
+    auto* item = new QListWidgetItem(QString::fromLatin1(text.data(), qsizetype(text.size())), list_);
     // Every row claims the whole extent, so the list scrolls sideways that far; a longer row
     // widens it rather than being cut off.
     int width = std::max(kHorizontalExtent, metrics.horizontalAdvance(item->text()) + 8);
