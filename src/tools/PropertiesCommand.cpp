@@ -7,7 +7,8 @@
 #include "ExifOutput.h"
 #include "ToolSupport.h"
 #include "engine/LibraryStore.h"
-#include "share/ImagePropertiesList.h"
+#include "exif/ListExifData.h"
+#include "share/PhotoProperties.h"
 
 namespace vlmtool {
 
@@ -20,9 +21,12 @@ int runProperties(const Arguments& args) {
   if (!photo) return failure("No photo named " + args.positional[1]);
 
   vlm::LibraryStoreOptions options(store);
+  vlm::PhotoProperties properties = vlm::readPhotoProperties(
+      store, options, *photo, [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
+  // The window's list: picture lines first, then the camera data.
   vlm::exif::ExifList list;
-  vlm::listImageProperties(store, options, *photo, list,
-                           [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
+  for (const auto& line : properties.lines) list.insert(line, 0);
+  if (!properties.cameraName.empty()) vlm::exif::ListExifData(properties.camera, properties.cameraName, list);
   std::string out;
   if (args.option("--json"))
     out = "{\"lines\": " + exifLinesJson(list) + "}\n";

@@ -16,7 +16,7 @@
 #include "image/CIDImage.h"
 #include "image/ImageFormat.h"
 #include "image/LibraryOptions.h"
-#include "share/ImagePropertiesList.h"
+#include "share/PhotoProperties.h"
 #include "share/ui/ImagePropertiesWindow.h"
 
 namespace {
@@ -61,9 +61,7 @@ class ImageProperties : public ::testing::Test {
 
   std::vector<std::string> expectedLines() {
     vlm::LibraryStoreOptions options(store_);
-    vlm::exif::ExifList list;
-    vlm::listImageProperties(store_, options, *photo_, list);
-    return list.texts();
+    return vlm::imagePropertiesList(vlm::readPhotoProperties(store_, options, *photo_)).texts();
   }
 
   static QStringList shown(const QListWidget* list) {

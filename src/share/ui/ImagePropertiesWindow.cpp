@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "exif/ListExifData.h"
 #include "image/LibraryOptions.h"
-#include "share/ImagePropertiesList.h"
 
 namespace vlm {
 
@@ -38,13 +38,19 @@ ImagePropertiesWindow::ImagePropertiesWindow(const exif::ExifList& lines, QWidge
   layout->addWidget(list_);
 }
 
+exif::ExifList imagePropertiesList(const PhotoProperties& photo) {
+  exif::ExifList list;
+  for (const auto& line : photo.lines) list.insert(line, 0);
+  if (!photo.cameraName.empty()) exif::ListExifData(photo.camera, photo.cameraName, list);
+  return list;
+}
+
 void showImageProperties(QWidget* parent, LibraryStore& store, DirectoryInfo& photo) {
   LibraryStoreOptions options(store);
-  exif::ExifList lines;
-  listImageProperties(store, options, photo, lines, [parent](const std::string& text) {
+  PhotoProperties properties = readPhotoProperties(store, options, photo, [parent](const std::string& text) {
     QMessageBox::warning(parent, "Vellumine", QString::fromLatin1(text.c_str()), QMessageBox::Ok);
   });
-  ImagePropertiesWindow window(lines, parent);
+  ImagePropertiesWindow window(imagePropertiesList(properties), parent);
   window.exec();
 }
 

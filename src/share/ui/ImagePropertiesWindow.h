@@ -1,10 +1,11 @@
 // The "Image Properties" window: one fixed-pitch list of the current photo's stored pictures
-// and camera data (see share/ImagePropertiesList.h), opened modally over the main window.
+// (share/PhotoProperties.h) and camera data (exif/), opened modally over the main window.
 #pragma once
 
 #include <QDialog>
 
 #include "exif/ExifList.h"
+#include "share/PhotoProperties.h"
 
 class QListWidget;
 
@@ -25,6 +26,9 @@ class ImagePropertiesWindow : public QDialog {
  private:
   QListWidget* list_;
 };
+
+// The window's list: the picture lines, then the camera data of the best picture.
+exif::ExifList imagePropertiesList(const PhotoProperties& photo);
 
 // Lists the photo and runs the window modally. Memory running out while a picture is read is
 // reported in a message box first; reading failures are lines of the list.

@@ -1,13 +1,10 @@
-#include "ImagePropertiesList.h"
+#include "PhotoProperties.h"
 
 #include <cstdio>
 #include <ctime>
-#include <span>
-#include <vector>
 
 #include "engine/DirectoryInfo.h"
 #include "engine/LibraryStore.h"
-#include "exif/ListExifData.h"
 
 namespace vlm {
 
@@ -34,10 +31,12 @@ std::string lastModifiedSuffix(std::uint32_t time) {
   return ", Last Modified on " + stamp;
 }
 
-void listImageProperties(LibraryStore& store, const LibraryOptions& options, DirectoryInfo& photo,
-                         exif::ExifList& list, StoredPictures::MemoryWarning warning) {
+PhotoProperties readPhotoProperties(LibraryStore& store, const LibraryOptions& options, DirectoryInfo& photo,
+                                    StoredPictures::MemoryWarning warning) {
   StoredPictures pictures(store, options, std::move(warning));
   CIDImage image;
+  PhotoProperties result;
+  auto& lines = result.lines;
 
   // The lengths are the ones the library recorded while reading each picture.
   const std::pair<int, const char*> copies[] = {{kThumbnail, "Thumbnail Picture "},
@@ -45,8 +44,8 @@ void listImageProperties(LibraryStore& store, const LibraryOptions& options, Dir
                                                 {kHighResolution, "Modified Original/High Res"}};
   for (const auto& [kind, label] : copies) {
     if (!pictures.loadKind(photo, kind, image)) continue;
-    list.insert(pictureLine(label, image, store.lastFileSize()) + lastModifiedSuffix(store.VLM_GetFileTime(kind, photo)),
-                0);
+    lines.push_back(pictureLine(label, image, store.lastFileSize()) +
+                    lastModifiedSuffix(store.VLM_GetFileTime(kind, photo)));
   }
 
   if (photo.fileBlock(kSound) != 0) {
@@ -55,27 +54,31 @@ void listImageProperties(LibraryStore& store, const LibraryOptions& options, Dir
     if (sound.size() >= 4) {
       char text[80];
       std::snprintf(text, sizeof text, "%30s = %u", "Recording size ", length);
-      list.insert(text + lastModifiedSuffix(store.VLM_GetFileTime(kSound, photo)), 0);
+      lines.push_back(text + lastModifiedSuffix(store.VLM_GetFileTime(kSound, photo)));
     }
   }
 
   if (!pictures.loadKind(photo, kOriginal, image)) {
-    list.insert(kNoExifInOriginal, 0);
-    return;
+    lines.push_back(kNoExifInOriginal);
+    return result;
   }
   std::uint32_t originalLength = store.lastFileSize();
   std::string type = StoredPictures::extensionForKind(photo, kOriginal);
-  list.insert(pictureLine("Original Image ", image, originalLength) + ", Type = " + type +
-                  lastModifiedSuffix(store.VLM_GetFileTime(kOriginal, photo)),
-              0);
+  lines.push_back(pictureLine("Original Image ", image, originalLength) + ", Type = " + type +
+                  lastModifiedSuffix(store.VLM_GetFileTime(kOriginal, photo)));
 
   int choice = chooseBestPicture(pictures.factsFor(photo, true));
-  if (choice < 0) return;
+  if (choice < 0) return result;
   const int kind = choice + 1;
-  std::vector<std::uint8_t> content;
-  std::uint32_t length = store.VLM_GetFile(kind, content, photo);
-  if (content.size() < std::size_t{length} + 4) return;
-  exif::ListExifData(std::span(content).subspan(4, length), StoredPictures::extensionForKind(photo, kind), list);
+  std::uint32_t length = store.VLM_GetFile(kind, result.camera, photo);
+  if (result.camera.size() < std::size_t{length} + 4) {
+    result.camera.clear();
+    return result;
+  }
+  result.camera.erase(result.camera.begin(), result.camera.begin() + 4);  // the stored length
+  result.camera.resize(length);
+  result.cameraName = StoredPictures::extensionForKind(photo, kind);
+  return result;
 }
 
 }  // namespace vlm
