@@ -242,6 +242,7 @@ class CraftedFiles(unittest.TestCase):
             out = vlmtool("exif", GOEXIF + "/corrupt/" + name)
             with self.subTest(name=name):
                 self.assertIn(out.returncode, (0, 1))
+                self.assertEqual(out.stderr, b"")  # a sanitizer build reports here
                 lines = out.stdout.decode("latin-1").split("\n")
                 self.assertGreater(len(lines), 1)
                 self.assertLess(len(lines), 5000)
