@@ -3,7 +3,8 @@
 // distinct names):
 //  - `vlmtool exif` started once per file, and once for all files;
 //  - `exiftool -n -EXIF:all` and `exiv2 -PEkyv` (their EXIF listings) the same two ways;
-//  - the reader in process, the work without any program start.
+//  - the reader in process, the work without any program start, and `/bin/true` started once
+//    per file, the floor under every row that starts a program per file.
 // exiftool once per file takes about a tenth of a second a file, so that row lists the first 100
 // files only; every row reports its time per file, and the ratios at the end compare those.
 #include <benchmark/benchmark.h>
@@ -152,6 +153,7 @@ void InProcess(benchmark::State& state) {
   state.counters["files"] = kFiles;
 }
 
+void BareStart_PerFile(benchmark::State& state) { perFile(state, {"/bin/true"}, kFiles); }
 void Vlmtool_PerFile(benchmark::State& state) { perFile(state, {VLMTOOL_PATH, "exif"}, kFiles); }
 void Vlmtool_AllFiles(benchmark::State& state) { allAtOnce(state, {VLMTOOL_PATH, "exif"}); }
 void Exiftool_PerFile(benchmark::State& state) { perFile(state, {"exiftool", "-n", "-EXIF:all"}, kSlowPeerFiles); }
@@ -160,6 +162,7 @@ void Exiv2_PerFile(benchmark::State& state) { perFile(state, {"exiv2", "-PEkyv"}
 void Exiv2_AllFiles(benchmark::State& state) { allAtOnce(state, {"exiv2", "-PEkyv"}); }
 
 BENCHMARK(InProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BareStart_PerFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(Vlmtool_PerFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(Vlmtool_AllFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(Exiftool_PerFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -194,6 +197,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ratio("one start for all files: exiv2 / vlmtool", "Exiv2_AllFiles", "Vlmtool_AllFiles");
     ratio("exiftool at its best (all files) / vlmtool per file", "Exiftool_AllFiles", "Vlmtool_PerFile");
     ratio("vlmtool per file / the reader in process", "Vlmtool_PerFile", "InProcess");
+    ratio("vlmtool per file / /bin/true per file", "Vlmtool_PerFile", "BareStart_PerFile");
+    ratio("exiftool per file / /bin/true per file", "Exiftool_PerFile", "BareStart_PerFile");
   }
 
  private:
