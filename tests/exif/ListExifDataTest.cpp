@@ -241,6 +241,31 @@ TEST(DirectoryWalk, StopsAtTheLineCap) {
   EXPECT_EQ(tiffLines(t.build()).size(), ExifList::kMaxLines);
 }
 
+TEST(DirectoryWalk, BoundsTheBytesItLooksAt) {
+  // Entries may share one value: a hundred entries over one blank 4 MiB text would have the
+  // walk look at 400 MiB for no line at all. It stops after its budget of bytes.
+  TiffBuilder t(false);
+  Directory d;
+  d.entries = {t.ascii(271, "Maker"), t.ascii(305, std::string(4 << 20, ' '))};
+  for (int i = 0; i < 100; ++i) {
+    Entry same = t.ascii(270, "");
+    same.count = (4 << 20) + 1;
+    same.field = 0;
+    d.entries.push_back(same);
+  }
+  d.entries.push_back(t.ascii(272, "Model"));
+  t.directories = {d};
+  // The blank text is the last value of the directory, right before where a second would start.
+  const std::uint32_t blank = t.offsetOf(1) - std::uint32_t((4 << 20) + 2) - 6;
+  for (int i = 0; i < 100; ++i) t.directories[0].entries[std::size_t(i) + 2].field = blank;
+  Bytes file = t.build();
+  file.resize(t.offsetOf(1));  // no second directory: the size of the first
+  auto lines = tiffLines(file);
+  EXPECT_EQ(lines, (std::vector<std::string>{tiffImage(1), named("Make", "Maker"), " "}));
+  ASSERT_GT(ExifWalk::kWorkBudget, std::uint64_t{4 << 20});
+  ASSERT_LT(ExifWalk::kWorkBudget, std::uint64_t{100} * (4 << 20));
+}
+
 TEST(DirectoryWalk, AnythingOutsideTheDataEndsThatDirectoryOnly) {
   TiffBuilder t(true);
   Directory main, exif, next;
