@@ -4,6 +4,8 @@
 #include "browse/BrowsePanes.h"
 #include "browse/SlideShowCommands.h"
 #include "platform/SettingsStore.h"
+#include "share/ui/ImagePropertiesWindow.h"
+#include "shell/CommandIds.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
@@ -16,6 +18,10 @@ int main(int argc, char** argv) {
   startup.furnishWindow = [](vlm::MainWindow& window) {
     vlm::BrowsePanes* panes = vlm::attachBrowsing(window);
     vlm::attachSlideShow(window, *panes);
+    window.setHandler(vlm::cmd::ImageProperties, [&window] {
+      if (vlm::DirectoryInfo* photo = window.currentPhoto())
+        vlm::showImageProperties(window.dialogParent(), window.store(), *photo);
+    });
   };
   if (!startup.run()) return 1;
   int status = app.exec();

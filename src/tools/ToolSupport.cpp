@@ -106,6 +106,8 @@ ExitStatus usage() {
       "       vlmtool picture LIB PHOTO thumbnail|display|best|best-original OUT [--quality Q]\n"
       "       vlmtool edit apply TYPE PARAMS.json IN OUT [--mask-out M.pbm]\n"
       "       vlmtool edit replay HISTORY.json IN OUT\n"
+      "       vlmtool exif FILE... [--json]\n"
+      "       vlmtool properties LIB PHOTO [--json]\n"
       "A \"--\" ends the options: the words after it are taken as they are.\n",
       stderr);
   return kExitUsage;

@@ -67,5 +67,7 @@ ExitStatus runConvert(const Arguments& args);
 ExitStatus runImport(const Arguments& args);
 ExitStatus runPicture(const Arguments& args);
 ExitStatus runEdit(const Arguments& args);
+ExitStatus runExif(const Arguments& args);
+ExitStatus runProperties(const Arguments& args);
 
 }  // namespace vlmtool

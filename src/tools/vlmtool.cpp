@@ -39,6 +39,8 @@ const Command kCommands[] = {
     {"import", runImport, {{"--date-column"}, {}}},
     {"picture", runPicture, {{"--quality"}, {}}},
     {"edit", runEdit, {{"--mask-out"}, {}}},
+    {"exif", runExif, {{}, {"--json"}}},
+    {"properties", runProperties, {{}, {"--json"}}},
 };
 
 }  // namespace

@@ -1,0 +1,126 @@
+// The image properties window over a real library: its ids, fixed-pitch list and sideways
+// extent, the list it shows for a photo whose original carries camera data, and the modal run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "../exif/TiffBuilder.h"
+#include "engine/BlockFormat.h"
+#include "engine/LibraryStore.h"
+#include "image/CIDImage.h"
+#include "image/ImageFormat.h"
+#include "image/LibraryOptions.h"
+#include "share/PhotoProperties.h"
+#include "share/ui/ImagePropertiesWindow.h"
+
+namespace {
+
+using exiftest::Bytes;
+
+// A decodable JPEG of the given size with an Exif segment right after its start marker.
+Bytes cameraJpeg(int width, int height, const std::string& make) {
+  vlm::CIDImage image;
+  image.allocate(width, height);
+  Bytes plain;
+  EXPECT_EQ(image.encode(vlm::imgtype::kJpeg, 80, plain), 0);
+  exiftest::TiffBuilder t(false);
+  exiftest::Directory main, exif;
+  main.entries = {t.ascii(271, make), t.shorts(274, {8}), t.pointer(34665, 1)};
+  exif.entries = {t.rationals(33434, {{1, 60}})};
+  t.directories = {main, exif};
+  Bytes withExif = exiftest::jpegWith(t.build());
+  withExif.resize(withExif.size() - 2);  // its end marker: the picture follows
+  withExif.insert(withExif.end(), plain.begin() + 2, plain.end());
+  return withExif;
+}
+
+class ImageProperties : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("vlm-properties-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    ASSERT_TRUE(store_.VLM_OpenLibrary((dir_ / "lib.vlm").string(), true)) << store_.lastError();
+    photo_ = store_.VLM_CreateEntry("camera.jpg", false);
+    ASSERT_NE(photo_, nullptr);
+    Bytes original = cameraJpeg(40, 30, "Cam\xE9ra");
+    Bytes content(4 + original.size());
+    vlm::writeU32(content.data(), std::uint32_t(original.size()));
+    std::copy(original.begin(), original.end(), content.begin() + 4);
+    ASSERT_TRUE(store_.VLM_PutFile(1, content, *photo_, 0)) << store_.lastError();
+  }
+  void TearDown() override {
+    store_.VLM_CloseLibrary();
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::vector<std::string> expectedLines() {
+    vlm::LibraryStoreOptions options(store_);
+    return vlm::imagePropertiesList(vlm::readPhotoProperties(store_, options, *photo_)).texts();
+  }
+
+  static QStringList shown(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+  }
+
+  std::filesystem::path dir_;
+  vlm::LibraryStore store_;
+  vlm::DirectoryInfo* photo_ = nullptr;
+};
+
+TEST_F(ImageProperties, ListsThePictureAndItsCameraDataInAFixedPitchList) {
+  std::vector<std::string> lines = expectedLines();
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_TRUE(lines[0].starts_with("               Original Image  = 40x30, Image size = "));
+  EXPECT_EQ(lines[2], "                          Make = Cam\xE9ra");
+
+  vlm::exif::ExifList list;
+  for (const auto& text : lines) list.insert(text, 0);
+  vlm::ImagePropertiesWindow window(list);
+  EXPECT_EQ(window.objectName(), "172");
+  EXPECT_EQ(window.windowTitle(), "Image Properties");
+  auto* box = window.findChild<QListWidget*>("1100");
+  ASSERT_EQ(box, window.list());
+  EXPECT_TRUE(QFontInfo(box->font()).fixedPitch());
+  QStringList expected;
+  for (const auto& text : lines) expected << QString::fromLatin1(text.c_str());
+  EXPECT_EQ(shown(box), expected);
+  EXPECT_TRUE(expected.contains(QString::fromUtf8("                          Make = Caméra")));
+
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // The list fills the window and scrolls sideways over the whole extent.
+  EXPECT_EQ(box->geometry(), window.rect());
+  EXPECT_EQ(box->horizontalScrollBar()->maximum() + box->viewport()->width(),
+            vlm::ImagePropertiesWindow::kHorizontalExtent);
+}
+
+TEST_F(ImageProperties, OpensModallyOverItsOwner) {
+  QWidget owner;
+  owner.show();
+  QStringList seen;
+  QWidget* parentSeen = nullptr;
+  QTimer::singleShot(0, [&] {
+    auto* window = dynamic_cast<vlm::ImagePropertiesWindow*>(QApplication::activeModalWidget());
+    if (!window) return;
+    parentSeen = window->parentWidget();
+    seen = shown(window->list());
+    window->reject();
+  });
+  vlm::showImageProperties(&owner, store_, *photo_);
+  EXPECT_EQ(parentSeen, &owner);
+  QStringList expected;
+  for (const auto& text : expectedLines()) expected << QString::fromLatin1(text.c_str());
+  EXPECT_EQ(seen, expected);
+  EXPECT_TRUE(seen.contains("                 Exposure Time = 1/60 of a second"));
+  EXPECT_TRUE(seen.contains("                   Orientation = lower left"));
+}
+
+}  // namespace
