@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t kFoldAt = 78;         // the line length RFC 5322 asks for
 constexpr std::size_t kMaxLine = 998;       // the hard limit, without the line end
 constexpr std::size_t kEncodedChunk = 39;   // bytes per encoded word: 52 base64 characters
+constexpr std::size_t kLongPhrase = 900;    // a longer phrase is encoded, which folds
 
 bool isAscii(std::string_view text) {
   for (unsigned char c : text)
@@ -104,16 +105,22 @@ std::string mailboxText(std::string_view name, std::string_view address) {
   std::string bracketed = "<" + oneLine(address) + ">";
   std::string display = oneLine(name);
   if (display.empty() || display == address) return bracketed;
-  if (isPlainPhrase(display)) return display + " " + bracketed;
-  if (isPrintable(display)) {
-    std::string quoted = "\"";
+  std::string phrase;
+  if (isPlainPhrase(display)) {
+    phrase = display;
+  } else if (isPrintable(display)) {
+    phrase = "\"";
     for (char c : display) {
-      if (c == '"' || c == '\\') quoted += '\\';
-      quoted += c;
+      if (c == '"' || c == '\\') phrase += '\\';
+      phrase += c;
     }
-    return quoted + "\" " + bracketed;
+    phrase += "\"";
   }
-  return encodedWords(display) + " " + bracketed;
+  // Encoded words fold; a phrase or quoted string too long for one line is encoded too.
+  // Text that looks like an encoded word is encoded itself, so that a reader shows it as typed.
+  if (phrase.empty() || phrase.size() > kLongPhrase || display.find("=?") != std::string::npos)
+    phrase = encodedWords(display);
+  return phrase + " " + bracketed;
 }
 
 std::string unstructuredHeader(std::string_view name, std::string_view value) {

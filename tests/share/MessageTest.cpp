@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "ShareTestSupport.h"
+#include "share/HeaderText.h"
 #include "share/MailRecipients.h"
 #include "share/MessageBodies.h"
 #include "share/MessageHeaders.h"
@@ -502,6 +503,48 @@ TEST_F(WholeMessage, StrictParsersAcceptEveryHeaderAndReadTheTextsAsTyped) {
       EXPECT_LE(line.size(), foldable ? 78u : 998u) << line;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Display names come back from a strict parser exactly as given, whatever they hold.
+TEST(MailboxText, StrictParsersReadBackEveryDisplayName) {
+  struct Case {
+    std::string name, written, readBack;
+  };
+  const Case cases[] = {
+      {"", "<joe@b.c>", ""},
+      {"joe@b.c", "<joe@b.c>", ""},
+      {"Joe Bloggs", "Joe Bloggs <joe@b.c>", "Joe Bloggs"},
+      {"Bloggs, Joe (home)", "\"Bloggs, Joe (home)\" <joe@b.c>", "Bloggs, Joe (home)"},
+      {"say \"hi\" \\o/", "\"say \\\"hi\\\" \\\\o/\" <joe@b.c>", "say \"hi\" \\o/"},
+      {"Jos\xc3\xa9", "=?utf-8?B?Sm9zw6k=?= <joe@b.c>", "Jos\xc3\xa9"},
+      {"Jos\xe9", "=?iso-8859-1?B?Sm9z6Q==?= <joe@b.c>", "Jos\xc3\xa9"},
+      {"=?utf-8?B?eA==?=", "=?us-ascii?B?PT91dGYtOD9CP2VBPT0/PQ==?= <joe@b.c>", "=?utf-8?B?eA==?="},
+  };
+  std::string message;
+  for (const Case& c : cases) {
+    EXPECT_EQ(mailboxText(c.name, "joe@b.c"), c.written) << c.name;
+    message += "Cc: " + mailboxText(c.name, "joe@b.c") + "\r\n";
+  }
+  std::string longName(1200, 'n');
+  message += "Cc: " + mailboxText(longName, "joe@b.c") + "\r\n";
+  MessageReport report = checkMessage(message + "From: <me@home.org>\r\nMIME-Version: 1.0\r\n\r\nbody\r\n");
+  EXPECT_TRUE(report.all("defect").empty()) << testing::PrintToString(report.all("defect"));
+  std::vector<std::string> expected;
+  for (const Case& c : cases) expected.push_back("Cc|" + c.readBack + "|joe@b.c");
+  expected.push_back("From||me@home.org");
+  std::vector<std::string> addresses = report.all("address");
+  ASSERT_EQ(addresses.size(), expected.size() + 1);
+  // A name too long for one encoded word comes back whole, though Python's phrase parser keeps
+  // the folding space between encoded words that RFC 2047 says to drop.
+  std::string longReadBack = addresses[std::size(cases)];
+  std::erase(longReadBack, ' ');
+  EXPECT_EQ(longReadBack, "Cc|" + longName + "|joe@b.c");
+  addresses.erase(addresses.begin() + std::size(cases));
+  EXPECT_EQ(addresses, expected);
 }
 
 }  // namespace
