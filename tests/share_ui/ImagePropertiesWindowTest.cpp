@@ -15,7 +15,7 @@
 #include "engine/LibraryStore.h"
 #include "image/CIDImage.h"
 #include "image/ImageFormat.h"
-#include "image/LibraryOptions.h"
+#include "pictures/LibraryOptions.h"
 #include "share/PhotoProperties.h"
 #include "share/ui/ImagePropertiesWindow.h"
 
