@@ -13,7 +13,8 @@ bool SmtpSession::authenticate(const SmtpCapabilities& capabilities, SendResult&
   std::optional<std::string> mechanism = chooseAuthMechanism(capabilities);
   if (!mechanism) {
     result.code = kMailNoCommonMechanism;
-    for (const std::string& offered : capabilities.mechanisms) result.detail += (result.detail.empty() ? "" : " ") + offered;
+    for (const std::string& offered : capabilities.mechanisms)
+      result.detail += (result.detail.empty() ? "" : " ") + offered;
     return false;
   }
   // Without TLS anyone on the path reads what goes out (and can strip STARTTLS from the

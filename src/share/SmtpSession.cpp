@@ -113,7 +113,9 @@ bool SmtpSession::greet(SendResult& result, SmtpCapabilities& capabilities) {
   setStatus("connecting to Mail Server", result);
   if (!ehloOrHelo(result, capabilities)) return false;
   if (capabilities.startTls && !connection_.secure() && !upgradeToTls(result, capabilities)) return false;
-  if (capabilities.auth && server_.port == policy_.submissionPort && !connection_.secure()) {
+  // On the submission port a server that takes logons must offer TLS; without a logon to
+  // protect there is nothing to refuse.
+  if (capabilities.auth && policy_.logOn && server_.port == policy_.submissionPort && !connection_.secure()) {
     result.code = kMailSecureChannelFailed;
     result.detail = "STARTTLS not offered";
     return false;

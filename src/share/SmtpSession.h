@@ -21,7 +21,7 @@ inline constexpr std::size_t kSmtpPieceBytes = 512;
 struct SmtpLogonPolicy {
   bool logOn = true;                // false: send without AUTH (no logon values were given)
   bool allowClearPassword = false;  // log on without TLS to a server that is not this machine's
-  int submissionPort = 587;         // the port on which a server offering AUTH must offer STARTTLS
+  int submissionPort = 587;         // the port on which logging on needs STARTTLS
 };
 
 class SmtpSession {

@@ -261,6 +261,8 @@ TEST_F(SmtpSend, LogonRefusalsEndWithQuitAndTheirOwnTexts) {
       {"no mechanism in common", "auth-unknown", true, false, kMailNoCommonMechanism, "GSSAPI", R"(["EHLO", "QUIT"])"},
       {"submission port without STARTTLS", "auth", true, true, kMailSecureChannelFailed, "STARTTLS not offered",
        R"(["EHLO", "QUIT"])"},
+      {"submission port, nothing to protect", "auth", false, true, kMailOk, "",
+       R"(["EHLO", "MAIL", "RCPT", "DATA", "QUIT"])"},
   };
   ASSERT_TRUE(logonStore.save({"joe", kPassword}));
   for (const Case& c : cases) {
