@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "share/Base64.h"
+#include "share/HeaderText.h"
 #include "share/MessageBodies.h"
 #include "share/PictureParts.h"
 #include "share/QuotedPrintable.h"
@@ -38,6 +39,23 @@ std::string decodeQuotedPrintable(const std::string& qp) {
   return out;
 }
 
+// A header field as strict servers want it: CRLF only as a fold before white space, no line
+// longer than 998 octets, no continuation line of white space alone, nothing but printable ASCII.
+void checkHeaderField(const std::string& field) {
+  if (field.size() < 2 || field.compare(field.size() - 2, 2, "\r\n") != 0) __builtin_trap();
+  std::size_t lineStart = 0;
+  while (lineStart < field.size()) {
+    std::size_t end = field.find("\r\n", lineStart);
+    std::string_view line(field.data() + lineStart, end - lineStart);
+    if (line.size() > 998) __builtin_trap();
+    if (lineStart > 0 && (line.empty() || line[0] != ' ' || line.find_first_not_of(' ') == std::string_view::npos))
+      __builtin_trap();
+    for (char c : line)
+      if (c < 0x20 || c > 0x7e) __builtin_trap();
+    lineStart = end + 2;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,5 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (vlm::base64Decode(vlm::base64Encode(text)) != std::string(text)) __builtin_trap();
   (void)vlm::EscapeHtmlBody(text);
   (void)vlm::parseAttachmentEntry(text);
+  checkHeaderField(vlm::unstructuredHeader("Subject", text));
+  checkHeaderField("To: " + vlm::mailboxText(text, "you@away.org") + "\r\n");
   return 0;
 }

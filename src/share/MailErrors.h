@@ -17,9 +17,11 @@ enum MailErrorCode : int {
   kMailServerError = 3,           // a reply of another class than expected
   kMailSendIncomplete = 4,
   kMailNoRecipients = 8,
+  kMailNoCommonMechanism = 15,    // logon values, but no way of logging on that the server offers
   kMailNoLogon = 16,
   kMailAuthenticationFailed = 17,
   kMailSecureChannelFailed = 18,
+  kMailClearPasswordRefused = 19,  // logging on would send the password unencrypted
 
   // The socket layer's.
   kMailInterrupted = 10004,

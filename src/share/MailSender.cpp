@@ -154,6 +154,7 @@ SendResult MailSender::connectAndSend() {
   envelope_.from = addressList_.front();
   envelope_.recipients.assign(addressList_.begin() + (settings_.bccToSender ? 0 : 1), addressList_.end());
   SmtpSession session(*this, connection, server, settings_.caFile);
+  session.setLogonPolicy({settings_.logOn, settings_.allowClearPassword, settings_.submissionPort});
   if (!session.ReceiveReply(kSmtpPositiveCompletion, result_)) {
     if (result_.code == kMailCancelled) result_.code = kMailOk;
     return result_;
@@ -161,7 +162,7 @@ SendResult MailSender::connectAndSend() {
   session.runDialogue(result_);
   if (result_.code == kMailCancelled) result_.code = kMailOk;
   if (cancelRequested()) return result_;
-  if (isOwnMailCode(result_.code) && result_.code != kMailSecureChannelFailed) session.quit();
+  if (isOwnMailCode(result_.code) && session.connectionUsable()) session.quit();
   return result_;
 }
 

@@ -32,7 +32,10 @@ struct MailSendSettings {
   std::chrono::milliseconds timeout{std::chrono::seconds(60)};
   std::string caFile;        // extra trusted certificates besides the system's
   int implicitTlsPort = 465; // the port on which TLS starts before the greeting
+  int submissionPort = 587;  // the port on which logging on needs STARTTLS
   MailLogonStore* logonStore = nullptr;  // SMTP user and password; none: ask every time
+  bool logOn = true;               // false: no logon values at all, send without AUTH
+  bool allowClearPassword = false; // "EMail Allow Clear Password": log on without TLS to any server
 };
 
 class MailSendHost {

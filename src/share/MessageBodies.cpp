@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HeaderText.h"
 #include "QuotedPrintable.h"
 
 namespace vlm {
@@ -82,7 +83,13 @@ void BuildMessageBodies(std::string& message, int inlineCount, std::string_view 
     plain.insert(plainAt, "[Image]");
   }
 
-  message += "Content-Type: text/plain; charset=us-ascii\r\nContent-Transfer-Encoding: quoted-printable\r\n";
+  // Pure ASCII keeps the labels it always had; other bytes are labelled with what they are, the
+  // same in both parts and in the page's meta, so that readers show the letters that were typed.
+  std::string charset = textCharset(body);
+  std::string partCharset = charset.empty() ? "us-ascii" : charset;
+  std::string pageCharset = charset.empty() ? "iso-8859-1" : charset;
+
+  message += "Content-Type: text/plain; charset=" + partCharset + "\r\nContent-Transfer-Encoding: quoted-printable\r\n";
   message += "\r\n";
   AppendQuotedPrintable(plain, message);
   message += "\r\n";
@@ -96,11 +103,11 @@ void BuildMessageBodies(std::string& message, int inlineCount, std::string_view 
     message += "--" + boundaries.related + "\r\n";
   }
 
-  message += "Content-Type: text/html; charset=us-ascii\r\nContent-Transfer-Encoding: quoted-printable\r\n";
+  message += "Content-Type: text/html; charset=" + partCharset + "\r\nContent-Transfer-Encoding: quoted-printable\r\n";
   message += "\r\n";
   std::string page =
       "<!doctype html public \"-//w3c//dtd html 4.0 transitional//en\">\r\n"
-      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\r\n"
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + pageCharset + "\">\r\n"
       "</head>\r\n"
       "<body>\r\n" +
       EscapeHtmlBody(html) + "\r\n</body></html>\r\n";

@@ -1,5 +1,6 @@
 #include "MessageHeaders.h"
 
+#include "HeaderText.h"
 #include "MailRecipients.h"
 
 namespace vlm {
@@ -24,16 +25,16 @@ ResolveOutcome appendRecipientLine(std::string& message, std::vector<std::string
   if (names.empty()) return kResolveDone;
   std::vector<MailRecipient> recipients;
   ResolveOutcome result = ResolveRecipients(names, recipientClass, recipients, true, prompts);
-  static constexpr char kSeparator[] = ">,\r\n         ";
+  static constexpr char kSeparator[] = ",\r\n         ";
   std::string line = prefix;
   for (const MailRecipient& r : recipients) {
     std::string address = bareAddress(r.address);
-    line += r.name + " <" + address + kSeparator;
+    line += mailboxText(r.name, address) + kSeparator;
     addressList.push_back(address);
   }
   if (!recipients.empty()) {
     line.resize(line.size() - (sizeof kSeparator - 1));
-    line += ">\r\n";
+    line += "\r\n";
   }
   if (line.size() > std::char_traits<char>::length(prefix)) message += line;
   return result;
@@ -57,12 +58,12 @@ ResolveOutcome BuildMessageHeaders(std::string& message, std::vector<std::string
   note(ResolveRecipients(fields.from, kOriginator, senders, true, prompts));
   if (!senders.empty()) {
     std::string address = bareAddress(senders.front().address);
-    message += "From: " + senders.front().name + " <" + address + ">\r\n";
+    message += "From: " + mailboxText(senders.front().name, address) + "\r\n";
     addressList.push_back(address);
   }
   note(appendRecipientLine(message, addressList, "To: ", fields.to, kTo, prompts));
   note(appendRecipientLine(message, addressList, "Cc: ", fields.cc, kCc, prompts));
-  if (!fields.subject.empty()) message += "Subject: " + oneLine(fields.subject) + "\r\n";
+  if (!fields.subject.empty()) message += unstructuredHeader("Subject", fields.subject);
 
   message += MakeDateLine(now);
   message += "MIME-Version: 1.0\r\n";

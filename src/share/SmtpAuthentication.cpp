@@ -10,13 +10,23 @@ bool SmtpSession::authenticate(const SmtpCapabilities& capabilities, SendResult&
   // "Authorizing..." shows without moving the progress bar.
   setStatus("Authorizing...", result, StatusAdvance::Stay);
 
-  MailLogon logon;
-  if (!context_.logon(logon) || logon.user.empty() || logon.password.empty()) {
-    result.code = kMailNoLogon;
-    return false;
-  }
   std::optional<std::string> mechanism = chooseAuthMechanism(capabilities);
   if (!mechanism) {
+    result.code = kMailNoCommonMechanism;
+    for (const std::string& offered : capabilities.mechanisms)
+      result.detail += (result.detail.empty() ? "" : " ") + offered;
+    return false;
+  }
+  // Without TLS anyone on the path reads what goes out (and can strip STARTTLS from the
+  // server's answer). Only this machine's own server, or the user's explicit choice, gets a
+  // logon in clear; the refusal comes before the user is even asked for the password.
+  if (!connection_.secure() && !connection_.peerIsLoopback() && !policy_.allowClearPassword) {
+    result.code = kMailClearPasswordRefused;
+    result.detail = "STARTTLS not offered";
+    return false;
+  }
+  MailLogon logon;
+  if (!context_.logon(logon) || logon.user.empty() || logon.password.empty()) {
     result.code = kMailNoLogon;
     return false;
   }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "HeloName.h"
 #include "TlsChannel.h"
 
 namespace vlm {
@@ -166,6 +167,20 @@ MailErrorCode SmtpConnection::rawReceive(std::string& into) {
 MailErrorCode SmtpConnection::sendAll(std::string_view bytes) { return tls_ ? tls_->sendAll(bytes) : rawSendAll(bytes); }
 
 MailErrorCode SmtpConnection::receiveSome(std::string& into) { return tls_ ? tls_->receiveSome(into) : rawReceive(into); }
+
+std::string SmtpConnection::localAddressLiteral() const {
+  sockaddr_storage local{};
+  socklen_t length = sizeof local;
+  if (fd_ < 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0) return {};
+  return addressLiteral(reinterpret_cast<const sockaddr*>(&local));
+}
+
+bool SmtpConnection::peerIsLoopback() const {
+  sockaddr_storage peer{};
+  socklen_t length = sizeof peer;
+  if (fd_ < 0 || getpeername(fd_, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return false;
+  return isLoopbackServer(reinterpret_cast<const sockaddr*>(&peer));
+}
 
 MailErrorCode SmtpConnection::startTls(const std::string& host, const std::string& caFile) {
   assert(fd_ >= 0 && !tls_);  // a connected socket, and TLS only once

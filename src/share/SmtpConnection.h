@@ -58,6 +58,10 @@ class SmtpConnection {
   // tlsFailure()), a socket-layer code or kMailCancelled.
   MailErrorCode startTls(const std::string& host, const std::string& caFile);
   bool secure() const { return tls_ != nullptr; }
+  // The local end as an address literal for the greeting; empty when it cannot be read.
+  std::string localAddressLiteral() const;
+  // True when the connected server is this machine's own loopback address.
+  bool peerIsLoopback() const;
   const std::string& tlsFailure() const { return tlsFailure_; }
 
   void close();

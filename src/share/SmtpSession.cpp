@@ -6,11 +6,10 @@
 #include <utility>
 
 #include "DotStuffer.h"
+#include "HeloName.h"
 
 namespace vlm {
 namespace {
-
-constexpr int kSubmissionPort = 587;
 
 std::string localHostName() {
   char name[81] = {};
@@ -34,7 +33,10 @@ bool SmtpSession::SendLine(std::string_view text, SendResult& result) {
   MailErrorCode code = connection_.sendAll(text);
   if (code == kMailOk) return true;
   result.code = code;
-  if (code == kMailSecureChannelFailed) result.detail = connection_.tlsFailure();
+  if (code == kMailSecureChannelFailed) {
+    result.detail = connection_.tlsFailure();
+    tlsBroken_ = true;
+  }
   return false;
 }
 
@@ -48,6 +50,7 @@ bool SmtpSession::ReceiveReply(SmtpReplyClass expectedClass, SendResult& result)
     if (code != kMailOk) {
       result.code = code;
       result.detail = code == kMailSecureChannelFailed ? connection_.tlsFailure() : reader_.pending();
+      if (code == kMailSecureChannelFailed) tlsBroken_ = true;
       if (!reader_.pending().empty()) context_.log(result.step + " \"Receive\" " + reader_.pending() + "\n");
       return false;
     }
@@ -92,12 +95,14 @@ bool SmtpSession::upgradeToTls(SendResult& result, SmtpCapabilities& capabilitie
     // Bytes that arrived before the handshake were not protected; a server must not send any.
     result.code = kMailSecureChannelFailed;
     result.detail = "unexpected data after STARTTLS";
+    tlsBroken_ = true;
     return false;
   }
   MailErrorCode code = connection_.startTls(server_.host, caFile_);
   if (code != kMailOk) {
     result.code = code;
     result.detail = code == kMailSecureChannelFailed ? connection_.tlsFailure() : std::string();
+    tlsBroken_ = true;
     return false;
   }
   // Whatever was learnt before TLS is forgotten; the server announces again (RFC 3207).
@@ -108,7 +113,9 @@ bool SmtpSession::greet(SendResult& result, SmtpCapabilities& capabilities) {
   setStatus("connecting to Mail Server", result);
   if (!ehloOrHelo(result, capabilities)) return false;
   if (capabilities.startTls && !connection_.secure() && !upgradeToTls(result, capabilities)) return false;
-  if (capabilities.auth && server_.port == kSubmissionPort && !connection_.secure()) {
+  // On the submission port a server that takes logons must offer TLS; without a logon to
+  // protect there is nothing to refuse.
+  if (capabilities.auth && policy_.logOn && server_.port == policy_.submissionPort && !connection_.secure()) {
     result.code = kMailSecureChannelFailed;
     result.detail = "STARTTLS not offered";
     return false;
@@ -146,10 +153,12 @@ bool SmtpSession::sendData(SendResult& result) {
 }
 
 void SmtpSession::runDialogue(SendResult& result) {
-  localHost_ = localHostName();
+  // Servers refuse a greeting name that is not a domain ("my_laptop"); the address literal of
+  // this end is always acceptable.
+  localHost_ = heloName(localHostName(), connection_.localAddressLiteral());
   SmtpCapabilities capabilities;
   if (!greet(result, capabilities)) return;
-  if (capabilities.auth && !authenticate(capabilities, result)) return;
+  if (capabilities.auth && policy_.logOn && !authenticate(capabilities, result)) return;
   if (!sendEnvelope(result)) return;
   if (context_.cancelRequested()) return;
   sendData(result);

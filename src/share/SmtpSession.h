@@ -17,6 +17,13 @@ namespace vlm {
 // piece, so the sender sizes its range with it too.
 inline constexpr std::size_t kSmtpPieceBytes = 512;
 
+// Whether and how the session logs on when the server offers AUTH.
+struct SmtpLogonPolicy {
+  bool logOn = true;                // false: send without AUTH (no logon values were given)
+  bool allowClearPassword = false;  // log on without TLS to a server that is not this machine's
+  int submissionPort = 587;         // the port on which logging on needs STARTTLS
+};
+
 class SmtpSession {
  public:
   // server is the name the certificate is checked against after STARTTLS and the port that
@@ -30,6 +37,10 @@ class SmtpSession {
   // (code 1) or a reply of another class than expected (code 3, the reply as detail).
   bool ReceiveReply(SmtpReplyClass expectedClass, SendResult& result);
   const std::string& lastReply() const { return lastReply_; }
+
+  void setLogonPolicy(SmtpLogonPolicy policy) { policy_ = policy; }
+  // False once a TLS failure has left the connection unusable (then no QUIT can go out).
+  bool connectionUsable() const { return !tlsBroken_; }
 
   // Greeting to the end of the data (the caller has read the server's welcome).
   void runDialogue(SendResult& result);
@@ -55,6 +66,8 @@ class SmtpSession {
   std::string localHost_;
   SmtpReplyReader reader_;
   std::string lastReply_;
+  SmtpLogonPolicy policy_;
+  bool tlsBroken_ = false;
 };
 
 }  // namespace vlm

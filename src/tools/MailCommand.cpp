@@ -2,7 +2,12 @@
 //
 //   vlmtool mail LIB --server HOST[:PORT] --from ADDR --to ADDRS [--cc ADDRS] [--subject S]
 //                [--body-file F] [--inline PHOTO@POS:WxH ...] [--attach PHOTO:WxH ...]
-//                [--user U --password-file F] [--print] [--timeout SECONDS] [--log FILE]
+//                [--user U --password-file F [--allow-clear-password]] [--print]
+//                [--timeout SECONDS] [--log FILE]
+//
+// Without --user the message goes out without logging on, even to a server that offers it. With
+// it, the password travels only inside TLS or to this machine's own server (127.0.0.1, ::1),
+// unless --allow-clear-password says otherwise.
 //
 // POS is the character position of the picture in the body (after line ends became CRLF); each
 // picture takes one character there. Questions are answered No, notices go to stderr.
@@ -151,6 +156,9 @@ ExitStatus runMail(const Arguments& args) {
   }
 
   vlm::MailSendSettings settings;
+  settings.logOn = user.has_value();
+  settings.allowClearPassword = args.option("--allow-clear-password").has_value();
+  if (settings.allowClearPassword && !user) return failure("--allow-clear-password needs --user");
   if (auto timeout = args.option("--timeout")) {
     long seconds = std::strtol(timeout->c_str(), nullptr, 10);
     if (seconds <= 0) return failure("Bad --timeout value: " + *timeout);

@@ -33,7 +33,7 @@ const Command kCommands[] = {
     {"mail", runMail,
      {{"--server", "--from", "--to", "--cc", "--subject", "--body-file", "--inline", "--attach", "--user",
        "--password-file", "--timeout", "--log"},
-      {"--print"}}},
+      {"--print", "--allow-clear-password"}}},
     {"convert", runConvert,
      {{"--type", "--fit", "--fill", "--rotate", "--crop", "--quality"}, {"--mirror", "--hq"}}},
     {"import", runImport, {{"--date-column"}, {}}},

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "ShareTestSupport.h"
+#include "share/HeaderText.h"
 #include "share/MailRecipients.h"
 #include "share/MessageBodies.h"
 #include "share/MessageHeaders.h"
@@ -153,9 +154,9 @@ TEST_F(HeaderFixture, AlternativeHeaderBlockWithTwoToRecipients) {
   EXPECT_EQ(build({"me@home.org", "a@b.c; d@e.f", "", "Holiday", "me@home.org"}, 0), kResolveDone);
   EXPECT_EQ(message,
             "Message-Id: <03052407080912me@home.org>\r\n"
-            "From: me@home.org <me@home.org>\r\n"
-            "To: a@b.c <a@b.c>,\r\n"
-            "         d@e.f <d@e.f>\r\n"
+            "From: <me@home.org>\r\n"
+            "To: <a@b.c>,\r\n"
+            "         <d@e.f>\r\n"
             "Subject: Holiday\r\n"
             "Date: Tue, 05 Mar 2024 07:08:09 -0000 (UTC)\r\n"
             "MIME-Version: 1.0\r\n"
@@ -171,7 +172,7 @@ TEST_F(HeaderFixture, AlternativeHeaderBlockWithTwoToRecipients) {
 
 TEST_F(HeaderFixture, MixedHeaderBlockWithCcAndNoSubject) {
   build({"me@home.org", "a@b.c", "c@d.e", "", "me@home.org"}, 2);
-  EXPECT_NE(message.find("To: a@b.c <a@b.c>\r\nCc: c@d.e <c@d.e>\r\nDate: "), std::string::npos) << message;
+  EXPECT_NE(message.find("To: <a@b.c>\r\nCc: <c@d.e>\r\nDate: "), std::string::npos) << message;
   EXPECT_EQ(message.find("Subject:"), std::string::npos);
   std::string tail = message.substr(message.find("MIME-Version"));
   EXPECT_EQ(tail,
@@ -435,6 +436,115 @@ TEST_F(WholeMessage, FewerThanTwoAddressesIsNoRecipients) {
   MailSender sender(std::move(r), {}, host);
   EXPECT_EQ(sender.buildOnly().code, kMailNoRecipients);
   EXPECT_EQ(MailErrorText(kMailNoRecipients), "No Recipients specified, send not possible");
+}
+
+}  // namespace
+
+namespace {
+
+// The message checker must be able to fail: the header forms strict servers refuse are reported.
+TEST(MessageChecker, ReportsTheHeaderFormsStrictServersRefuse) {
+  const std::string tail = "Subject: x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain\r\n\r\nbody\r\n";
+  EXPECT_FALSE(checkMessage("From: me@home.org <me@home.org>\r\nTo: <a@b.c>\r\n" + tail).all("defect").empty());
+  EXPECT_FALSE(checkMessage("From: <me@home.org>\r\nTo: <a@b.c>\r\nX-Long: " + std::string(1000, 'x') + "\r\n" + tail)
+                   .all("defect")
+                   .empty());
+  EXPECT_TRUE(checkMessage("From: <me@home.org>\r\nTo: <a@b.c>\r\n" + tail).all("defect").empty());
+}
+
+TEST_F(WholeMessage, StrictParsersAcceptEveryHeaderAndReadTheTextsAsTyped) {
+  struct Case {
+    const char* label;
+    std::string subject, body, charset, meta;
+  };
+  const std::string utf8Subject = "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln \xe2\x82\xac " + std::string(300, 'a') + " " +
+                                  std::string(1200, 'b');
+  const Case cases[] = {
+      {"ASCII keeps its labels", "Photos " + std::string(120, 'x') + " and " + std::string(200, 'y'), "plain text",
+       "us-ascii", "iso-8859-1"},
+      {"UTF-8", utf8Subject, "Gr\xc3\xbc\xc3\x9f" "e, \xe2\x82\xac 5", "utf-8", "utf-8"},
+      {"single-byte", "Caf\xe9 =?not?encoded?=", "Caf\xe9 au lait", "iso-8859-1", "iso-8859-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MailSendRequest r = request({}, {}, c.body);
+    r.fields.to = "you@away.org; x.y@sub.away.org";
+    r.fields.cc = "cc@away.org";
+    r.fields.subject = c.subject;
+    std::string message = build(std::move(r));
+    MessageReport report = checkMessage(message);
+    EXPECT_TRUE(report.all("defect").empty()) << testing::PrintToString(report.all("defect"));
+    EXPECT_EQ(report.all("address"), (std::vector<std::string>{"From||me@home.org", "To||you@away.org",
+                                                               "To||x.y@sub.away.org", "Cc||cc@away.org"}));
+    // The reader gets the subject back exactly (decoded to text, compared as that charset's bytes).
+    std::string expectedSubject = c.subject;
+    if (c.charset == "iso-8859-1") {
+      expectedSubject.clear();
+      for (unsigned char ch : c.subject) {
+        if (ch < 0x80) {
+          expectedSubject += static_cast<char>(ch);
+        } else {
+          expectedSubject += static_cast<char>(0xc0 | (ch >> 6));
+          expectedSubject += static_cast<char>(0x80 | (ch & 0x3f));
+        }
+      }
+    }
+    EXPECT_EQ(report.first("subject"), expectedSubject);
+    EXPECT_EQ(report.all("charset"), (std::vector<std::string>{c.charset, c.charset}));
+    EXPECT_NE(report.first("html").find("content=\"text/html; charset=" + c.meta + "\""), std::string::npos);
+    // Every header line with white space to fold at stays within 78 characters.
+    std::string header = message.substr(0, message.find("\r\n\r\n"));
+    for (std::size_t at = 0, end; at < header.size(); at = end + 2) {
+      end = header.find("\r\n", at);
+      if (end == std::string::npos) end = header.size();
+      std::string line = header.substr(at, end - at);
+      std::size_t text = line.find_first_not_of(' ');
+      bool foldable = text != std::string::npos && line.find(' ', text) != std::string::npos;
+      EXPECT_LE(line.size(), foldable ? 78u : 998u) << line;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Display names come back from a strict parser exactly as given, whatever they hold.
+TEST(MailboxText, StrictParsersReadBackEveryDisplayName) {
+  struct Case {
+    std::string name, written, readBack;
+  };
+  const Case cases[] = {
+      {"", "<joe@b.c>", ""},
+      {"joe@b.c", "<joe@b.c>", ""},
+      {"Joe Bloggs", "Joe Bloggs <joe@b.c>", "Joe Bloggs"},
+      {"Bloggs, Joe (home)", "\"Bloggs, Joe (home)\" <joe@b.c>", "Bloggs, Joe (home)"},
+      {"say \"hi\" \\o/", "\"say \\\"hi\\\" \\\\o/\" <joe@b.c>", "say \"hi\" \\o/"},
+      {"Jos\xc3\xa9", "=?utf-8?B?Sm9zw6k=?= <joe@b.c>", "Jos\xc3\xa9"},
+      {"Jos\xe9", "=?iso-8859-1?B?Sm9z6Q==?= <joe@b.c>", "Jos\xc3\xa9"},
+      {"=?utf-8?B?eA==?=", "=?us-ascii?B?PT91dGYtOD9CP2VBPT0/PQ==?= <joe@b.c>", "=?utf-8?B?eA==?="},
+  };
+  std::string message;
+  for (const Case& c : cases) {
+    EXPECT_EQ(mailboxText(c.name, "joe@b.c"), c.written) << c.name;
+    message += "Cc: " + mailboxText(c.name, "joe@b.c") + "\r\n";
+  }
+  std::string longName(1200, 'n');
+  message += "Cc: " + mailboxText(longName, "joe@b.c") + "\r\n";
+  MessageReport report = checkMessage(message + "From: <me@home.org>\r\nMIME-Version: 1.0\r\n\r\nbody\r\n");
+  EXPECT_TRUE(report.all("defect").empty()) << testing::PrintToString(report.all("defect"));
+  std::vector<std::string> expected;
+  for (const Case& c : cases) expected.push_back("Cc|" + c.readBack + "|joe@b.c");
+  expected.push_back("From||me@home.org");
+  std::vector<std::string> addresses = report.all("address");
+  ASSERT_EQ(addresses.size(), expected.size() + 1);
+  // A name too long for one encoded word comes back whole, though Python's phrase parser keeps
+  // the folding space between encoded words that RFC 2047 says to drop.
+  std::string longReadBack = addresses[std::size(cases)];
+  std::erase(longReadBack, ' ');
+  EXPECT_EQ(longReadBack, "Cc|" + longName + "|joe@b.c");
+  addresses.erase(addresses.begin() + std::size(cases));
+  EXPECT_EQ(addresses, expected);
 }
 
 }  // namespace

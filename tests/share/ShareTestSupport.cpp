@@ -185,6 +185,9 @@ std::string SmtpPeer::message(int n) const { return readFile(outDir_ + "/message
 std::string SmtpPeer::envelope(int n) const {
   return readFile(outDir_ + "/envelope-" + std::to_string(n) + ".json");
 }
+std::string SmtpPeer::commands(int n) const {
+  return readFile(outDir_ + "/commands-" + std::to_string(n) + ".json");
+}
 int SmtpPeer::messageCount() const {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(outDir_))

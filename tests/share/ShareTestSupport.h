@@ -77,6 +77,8 @@ class SmtpPeer {
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
   std::string message(int n) const;
   std::string envelope(int n) const;
+  // A fault server's command verbs of its n-th connection, as JSON.
+  std::string commands(int n) const;
   int messageCount() const;
 
  private:

@@ -2,6 +2,7 @@
 // transparency, server addresses, error texts, and the stored logon.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <sys/stat.h>
 
@@ -11,6 +12,7 @@
 #include "ShareTestSupport.h"
 #include "share/Base64.h"
 #include "share/DotStuffer.h"
+#include "share/HeloName.h"
 #include "share/HmacMd5.h"
 #include "share/MailErrors.h"
 #include "share/MailLogonStore.h"
@@ -194,8 +196,10 @@ TEST(MailErrors, EveryNameKeepsItsNumberAndText) {
       {kMailServerError, 3, "SMTP server error response"},
       {kMailSendIncomplete, 4, "Unexpected failure on sending to server"},
       {kMailNoRecipients, 8, "No Recipients specified, send not possible"},
+      {kMailNoCommonMechanism, 15, "No authentication method in common with the mail server"},
       {kMailNoLogon, 16, "Authentication infos not supplied"},
       {kMailAuthenticationFailed, 17, "Authentication failed"},
+      {kMailClearPasswordRefused, 19, "Password not sent: the connection to the mail server is not encrypted"},
       {kMailInvalidArgument, 10022, "Invalid argument"},
       {kMailNetworkUnreachable, 10051, "Network is unreachable"},
       {kMailConnectionReset, 10054, "Connection reset by peer"},
@@ -277,6 +281,52 @@ TEST(MailLogonStore, ParsingToleratesOtherSectionsAndOldValues) {
   EXPECT_EQ(logon.user, "ann");
   EXPECT_EQ(logon.password, "abc");
   EXPECT_EQ(parseMailLogonFile("").user, "");
+}
+
+}  // namespace
+
+namespace {
+
+sockaddr_storage socketAddress(const char* text) {
+  sockaddr_storage storage{};
+  auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+  auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+  if (inet_pton(AF_INET, text, &v4->sin_addr) == 1) {
+    v4->sin_family = AF_INET;
+  } else if (inet_pton(AF_INET6, text, &v6->sin6_addr) == 1) {
+    v6->sin6_family = AF_INET6;
+  } else {
+    ADD_FAILURE() << text;
+  }
+  return storage;
+}
+
+TEST(HeloName, TheHostNameOnlyWhenItIsADomainElseTheAddressLiteral) {
+  const std::string label63(63, 'a');
+  const std::pair<std::string, bool> names[] = {
+      {"mybox", true}, {"mybox.example.org", true}, {"a-1.b2", true}, {std::string(63, 'a') + ".org", true},
+      {"my_laptop", false}, {"", false}, {"-box.org", false}, {"box-.org", false}, {"a..b", false},
+      {"box.", false}, {std::string(64, 'a'), false}, {"b\xc3\xb6x", false}, {"box org", false},
+      {label63 + "." + label63 + "." + label63 + "." + std::string(61, 'b'), true},
+      {label63 + "." + label63 + "." + label63 + "." + std::string(62, 'b'), false},
+  };
+  for (const auto& [name, valid] : names) EXPECT_EQ(isValidDomainName(name), valid) << name;
+  EXPECT_EQ(heloName("my_laptop", "[127.0.0.1]"), "[127.0.0.1]");
+  EXPECT_EQ(heloName("mybox.example.org", "[127.0.0.1]"), "mybox.example.org");
+}
+
+TEST(HeloName, AddressLiteralsAndTheLoopbackServer) {
+  const std::tuple<const char*, const char*, bool> addresses[] = {
+      {"127.0.0.1", "[127.0.0.1]", true},     {"127.0.0.2", "[127.0.0.2]", false},
+      {"192.0.2.7", "[192.0.2.7]", false},    {"::1", "[IPv6:::1]", true},
+      {"::ffff:127.0.0.1", "[127.0.0.1]", true}, {"::ffff:10.1.2.3", "[10.1.2.3]", false},
+      {"2001:db8::5", "[IPv6:2001:db8::5]", false},
+  };
+  for (const auto& [text, literal, loopback] : addresses) {
+    sockaddr_storage address = socketAddress(text);
+    EXPECT_EQ(addressLiteral(reinterpret_cast<const sockaddr*>(&address)), literal) << text;
+    EXPECT_EQ(isLoopbackServer(reinterpret_cast<const sockaddr*>(&address)), loopback) << text;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ShareTestSupport.h"
+#include "share/HeloName.h"
 #include "share/MailLog.h"
 
 using namespace vlm;
@@ -215,6 +216,69 @@ TEST_F(SmtpSend, FaultServers) {
   }
 }
 
+// Logging on without TLS: only this machine's own server (127.0.0.1) or the user's explicit
+// choice gets the password; elsewhere the send stops before the logon is even asked for, and the
+// connection still ends with QUIT. A second loopback address stands in for a remote server.
+TEST_F(SmtpSend, APasswordGoesOutInClearOnlyToLoopbackOrWhenAllowed) {
+  struct Case {
+    const char* host;
+    bool allow;
+    int code;
+    const char* commands;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", false, kMailOk, R"(["EHLO", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"])"},
+      {"127.0.0.2", false, kMailClearPasswordRefused, R"(["EHLO", "QUIT"])"},
+      {"127.0.0.2", true, kMailOk, R"(["EHLO", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"])"},
+  };
+  ASSERT_TRUE(logonStore.save({"joe", kPassword}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + (c.allow ? " allowed" : ""));
+    TempDir received;
+    SmtpPeer peer(received.path, {"fault", "--host", c.host, "auth"});
+    settings.allowClearPassword = c.allow;
+    SendResult result = send(request(std::string(c.host) + ":" + std::to_string(peer.port())));
+    EXPECT_EQ(result.code, c.code) << formatMailFailure(result);
+    EXPECT_EQ(peer.commands(0), c.commands);
+    EXPECT_EQ(host.logonAsked, 0);
+  }
+  EXPECT_EQ(MailErrorText(kMailClearPasswordRefused),
+            "Password not sent: the connection to the mail server is not encrypted");
+}
+
+TEST_F(SmtpSend, LogonRefusalsEndWithQuitAndTheirOwnTexts) {
+  struct Case {
+    const char* label;
+    const char* mode;
+    bool logOn;
+    bool submission;
+    int code;
+    const char* detail;
+    const char* commands;
+  };
+  const Case cases[] = {
+      {"no logon values: no AUTH", "auth", false, false, kMailOk, "", R"(["EHLO", "MAIL", "RCPT", "DATA", "QUIT"])"},
+      {"no mechanism in common", "auth-unknown", true, false, kMailNoCommonMechanism, "GSSAPI", R"(["EHLO", "QUIT"])"},
+      {"submission port without STARTTLS", "auth", true, true, kMailSecureChannelFailed, "STARTTLS not offered",
+       R"(["EHLO", "QUIT"])"},
+      {"submission port, nothing to protect", "auth", false, true, kMailOk, "",
+       R"(["EHLO", "MAIL", "RCPT", "DATA", "QUIT"])"},
+  };
+  ASSERT_TRUE(logonStore.save({"joe", kPassword}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir received;
+    SmtpPeer peer(received.path, {"fault", c.mode});
+    settings.logOn = c.logOn;
+    settings.submissionPort = c.submission ? peer.port() : 587;
+    SendResult result = send(request(peer.address()));
+    EXPECT_EQ(result.code, c.code) << formatMailFailure(result);
+    EXPECT_EQ(result.detail, c.detail);
+    EXPECT_EQ(peer.commands(0), c.commands);
+  }
+  EXPECT_EQ(MailErrorText(kMailNoCommonMechanism), "No authentication method in common with the mail server");
+}
+
 TEST_F(SmtpSend, EhloRefusedFallsBackToHelo) {
   SmtpPeer peer(out.path, {"fault", "refuse-ehlo"});
   ASSERT_EQ(send(request(peer.address())).code, 0);
@@ -293,13 +357,14 @@ TEST_F(SmtpSend, TheLogHoldsEveryLinePrefixedByItsStepAndOnlyItsOwnerMayReadIt) 
   std::string server = peer.address();
   char host_[81] = {};
   gethostname(host_, 80);
+  std::string greeting = heloName(host_, "[127.0.0.1]");
   const std::string expectedStart =
       "connecting to Network - Server Address = " + server + "\n"
       "connecting to Network - Creating Socket\n"
       "connecting to Network - Connecting to Socket - 127.0.0.1\n"
       "connecting to Network - Connected to Socket, Awaiting response\n"
       "connecting to Network \"Receive\" 220 peer.test ready\r\n\n"
-      "connecting to Mail Server \"Send\" EHLO " + std::string(host_) + "\r\n\n"
+      "connecting to Mail Server \"Send\" EHLO " + greeting + "\r\n\n"
       "connecting to Mail Server \"Receive\" 250-peer.test\r\n250-8BITMIME\r\n250-SIZE 1000000\r\n250 HELP\r\n\n"
       "sending list of addressee's \"Send\" MAIL FROM:<me@home.org>\r\n\n"
       "sending list of addressee's \"Receive\" 250 OK\r\n\n"

@@ -8,7 +8,11 @@ Prints one "key<TAB>value" line per finding (values with \\, \n, \r and \t escap
   plain, html the decoded text parts
   image       Content-Type|filename|Content-Disposition|WIDTHxHEIGHT, the picture decoded by djpeg
   cid         the Content-ID of each image part that has one
-  defect      each defect the parser noted
+  charset     the charset parameter of each text part
+  subject     the Subject as a reader shows it (encoded words decoded)
+  address     "Name|display name|address" of each mailbox in From, To and Cc
+  defect      each defect the parser noted, including those of the strict header parser, and
+              LineTooLong for a line of more than 998 octets (RFC 5322)
 """
 import email
 import email.policy
@@ -39,10 +43,20 @@ def main():
     lines = [("structure", structure(message))]
     lines += [("header", "%s: %s" % (k, v)) for k, v in message.items()]
     lines += [("defect", type(d).__name__) for part in message.walk() for d in part.defects]
+    # The header parser of the current policy is the strict one mail servers resemble.
+    strict = email.message_from_bytes(raw, policy=email.policy.default)
+    for name, value in strict.items():
+        lines += [("defect", "%s: %s" % (name, type(d).__name__)) for d in value.defects]
+        if name.lower() == "subject":
+            lines.append(("subject", str(value)))
+        if name.lower() in ("from", "to", "cc"):
+            lines += [("address", "%s|%s|%s" % (name, a.display_name, a.addr_spec)) for a in value.addresses]
+    lines += [("defect", "LineTooLong") for line in raw.split(b"\r\n") if len(line) > 998]
     for part in message.walk():
         kind = part.get_content_type()
         if kind in ("text/plain", "text/html"):
             lines.append((kind[5:], part.get_payload(decode=True).decode("latin-1")))
+            lines.append(("charset", part.get_content_charset()))
         elif kind == "image/jpeg":
             fields = [part.get("Content-Type"), part.get_param("filename", header="content-disposition"),
                       part.get("Content-Disposition"), jpeg_size(part.get_payload(decode=True))]

@@ -2,10 +2,14 @@
 
   smtp_peer.py OUT_DIR aiosmtpd [--auth PLAIN,LOGIN,CRAM-MD5] [--user U --password P]
                [--starttls CERT KEY] [--implicit-tls CERT KEY] [--reject-rcpt ADDR]
-  smtp_peer.py OUT_DIR fault MODE      MODE: refuse-ehlo, one-byte, close-in-data, silent
+  smtp_peer.py OUT_DIR fault [--host ADDR] MODE
+                                       MODE: refuse-ehlo, one-byte, close-in-data, silent,
+                                       auth (AUTH PLAIN LOGIN offered without STARTTLS, any logon
+                                       accepted), auth-unknown (only GSSAPI offered)
 
 Prints the listening port on its first output line. Every accepted message is written to
 OUT_DIR as message-N.eml (the bytes as received, transparency removed) and envelope-N.json.
+A fault server writes the command verbs of each finished connection to commands-N.json.
 """
 import argparse
 import asyncio
@@ -114,14 +118,32 @@ class LineConnection:
         return line + b"\r\n"
 
 
-def serve_fault(conn, mode, out_dir):
+class Commands(list):
+    """The verbs received so far, on disk before each is answered."""
+
+    def __init__(self, path):
+        super().__init__()
+        self.path = path
+        self.save()
+
+    def append(self, verb):
+        super().append(verb)
+        self.save()
+
+    def save(self):
+        with open(self.path + ".tmp", "w") as f:
+            json.dump(list(self), f)
+        os.replace(self.path + ".tmp", self.path)
+
+
+def serve_fault(conn, mode, out_dir, commands):
     if mode == "silent":
         while conn.recv(4096):
             pass
         return
     c = LineConnection(conn, 1 if mode == "one-byte" else 0)
     c.reply("220 peer.test ready\r\n")
-    envelope = {"mail_from": None, "rcpt_tos": [], "commands": []}
+    envelope = {"mail_from": None, "rcpt_tos": [], "commands": commands}
     while True:
         line = c.line()
         if line is None:
@@ -131,6 +153,9 @@ def serve_fault(conn, mode, out_dir):
         if verb == b"EHLO":
             if mode == "refuse-ehlo":
                 c.reply("500 5.5.1 Command unrecognized\r\n")
+            elif mode in ("auth", "auth-unknown"):
+                mechanisms = "PLAIN LOGIN" if mode == "auth" else "GSSAPI"
+                c.reply("250-peer.test\r\n250-AUTH " + mechanisms + "\r\n250 HELP\r\n")
             else:
                 c.reply("250-peer.test\r\n250-8BITMIME\r\n250-SIZE 1000000\r\n250 HELP\r\n")
         elif verb == b"HELO":
@@ -157,6 +182,13 @@ def serve_fault(conn, mode, out_dir):
                 lines.append(data_line[1:] if data_line.startswith(b".") else data_line)
             save(out_dir, b"".join(lines), envelope)
             c.reply("250 2.0.0 Message accepted\r\n")
+        elif verb == b"AUTH" and mode == "auth":
+            if line.upper().startswith(b"AUTH LOGIN"):
+                c.reply("334 VXNlcm5hbWU6\r\n")
+                c.line()
+                c.reply("334 UGFzc3dvcmQ6\r\n")
+                c.line()
+            c.reply("235 2.7.0 Authentication successful\r\n")
         elif verb == b"QUIT":
             c.reply("221 Bye\r\n")
             return
@@ -167,14 +199,16 @@ def serve_fault(conn, mode, out_dir):
 def run_fault(args):
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind((HOST, 0))
+    listener.bind((args.host, 0))
     listener.listen(4)
     print(listener.getsockname()[1], flush=True)
     while True:
         conn, _ = listener.accept()
         conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        n = len([f for f in os.listdir(args.out_dir) if f.startswith("commands-") and f.endswith(".json")])
+        commands = Commands(os.path.join(args.out_dir, "commands-%d.json" % n))
         try:
-            serve_fault(conn, args.mode, args.out_dir)
+            serve_fault(conn, args.mode, args.out_dir, commands)
         except OSError:
             pass
         finally:
@@ -193,7 +227,8 @@ def main():
     a.add_argument("--implicit-tls", nargs=2)
     a.add_argument("--reject-rcpt", default="")
     f = sub.add_parser("fault")
-    f.add_argument("mode", choices=["refuse-ehlo", "one-byte", "close-in-data", "silent"])
+    f.add_argument("--host", default=HOST)
+    f.add_argument("mode", choices=["refuse-ehlo", "one-byte", "close-in-data", "silent", "auth", "auth-unknown"])
     args = parser.parse_args()
     run_aiosmtpd(args) if args.kind == "aiosmtpd" else run_fault(args)
 

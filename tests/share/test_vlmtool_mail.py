@@ -5,10 +5,14 @@ import email
 import email.policy
 import json
 import os
+import pwd
+import smtplib
+import socket
 import shutil
 import signal
 import subprocess
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -53,6 +57,108 @@ class Peer:
         self.process.wait()
         self.process.stdout.close()
         self.errors.close()
+
+
+class Proxy:
+    """strip_proxy.py on a second loopback address in front of a server on 127.0.0.1."""
+
+    def __init__(self, out_dir, upstream_port):
+        self.record = os.path.join(out_dir, "seen-on-the-path.bin")
+        open(self.record, "wb").close()
+        self.process = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "strip_proxy.py"), "127.0.0.2",
+                                         str(upstream_port), self.record], stdout=subprocess.PIPE)
+        self.port = int(self.process.stdout.readline())
+
+    def address(self):
+        return "127.0.0.2:%d" % self.port
+
+    def seen(self):
+        with open(self.record, "rb") as f:
+            return f.read()
+
+    def stop(self):
+        os.kill(self.process.pid, signal.SIGTERM)
+        self.process.wait()
+        self.process.stdout.close()
+
+
+EXIM = "/usr/sbin/exim4"
+EXIM_CONFIG = """\
+primary_hostname = vlm.test
+keep_environment =
+spool_directory = {dir}/spool
+log_file_path = {dir}/log/%slog
+pid_file_path = {dir}/exim.pid
+local_interfaces = 127.0.0.1
+tls_advertise_hosts =
+queue_only = true
+acl_smtp_rcpt = acl_rcpt
+acl_smtp_data = acl_data
+
+begin acl
+acl_rcpt:
+  accept
+acl_data:
+  deny message = header syntax
+       !verify = header_syntax
+  deny message = line too long
+       condition = ${{if >{{$max_received_linelength}}{{998}}}}
+  accept
+
+begin authenticators
+plain:
+  driver = plaintext
+  public_name = PLAIN
+  server_prompts = :
+  server_condition = ${{if and{{{{eq{{$auth2}}{{joe}}}}{{eq{{$auth3}}{{s\u00e9cret}}}}}}}}
+  server_set_id = $auth2
+
+begin routers
+begin transports
+"""
+
+
+class Exim:
+    """A private Exim daemon on a loopback port with the header checks of a stock Debian server:
+    its configuration and spool under the test's folder, stopped by its process id."""
+
+    def __init__(self, out_dir):
+        self.dir = os.path.join(out_dir, "exim")
+        for sub in ("spool", "log"):
+            os.makedirs(os.path.join(self.dir, sub))
+        config = os.path.join(self.dir, "exim.conf")
+        with open(config, "wb") as f:
+            f.write(EXIM_CONFIG.format(dir=self.dir).encode("utf-8"))
+        if os.geteuid() == 0:
+            # The daemon works as its own user: it must pass through the test's folders.
+            os.chmod(out_dir, 0o711)
+            os.chmod(os.path.dirname(out_dir), 0o711)
+            user = pwd.getpwnam("Debian-exim")
+            for sub in ("spool", "log"):
+                os.chown(os.path.join(self.dir, sub), user.pw_uid, user.pw_gid)
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            self.port = probe.getsockname()[1]
+        self.process = subprocess.Popen([EXIM, "-C", config, "-bdf", "-oX", str(self.port)],
+                                        stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            with socket.socket() as s:
+                if s.connect_ex(("127.0.0.1", self.port)) == 0:
+                    return
+            time.sleep(0.05)
+        self.stop()
+        raise unittest.SkipTest("exim did not start")
+
+    def address(self):
+        return "127.0.0.1:%d" % self.port
+
+    def main_log(self):
+        with open(os.path.join(self.dir, "log", "mainlog"), "rb") as f:
+            return f.read()
+
+    def stop(self):
+        os.kill(self.process.pid, signal.SIGTERM)
+        self.process.wait()
 
 
 class MailCommand(unittest.TestCase):
@@ -152,6 +258,79 @@ class MailCommand(unittest.TestCase):
             self.assertTrue(f.read().endswith(expected))
         self.assertEqual(os.stat(log).st_mode & 0o777, 0o600)
 
+    def exim(self):
+        if not os.path.exists(EXIM):
+            self.skipTest("exim4 is not installed")
+        exim = Exim(self.out)
+        self.addCleanup(exim.stop)
+        return exim
+
+    def test_a_strict_server_accepts_every_header_and_long_non_ascii_subjects(self):
+        exim = self.exim()
+        # The checks are live: the display name that is a bare address is refused.
+        with smtplib.SMTP("127.0.0.1", exim.port) as client:
+            with self.assertRaises(smtplib.SMTPDataError) as refused:
+                client.sendmail("me@home.org", ["you@away.org"],
+                                b"From: me@home.org <me@home.org>\r\nTo: <you@away.org>\r\nSubject: x\r\n\r\nhi\r\n")
+            self.assertEqual(refused.exception.smtp_code, 550)
+        subject = "Gr\u00fc\u00dfe " + "lang " * 150 + "x" * 1200
+        body = os.path.join(self.out, "utf8.txt")
+        with open(body, "wb") as f:
+            f.write("K\u00f6ln \u20ac\n".encode())
+        run = subprocess.run([VLMTOOL, "mail", self.library, "--server", exim.address(), "--from", "me@home.org",
+                              "--to", "you@away.org; them@away.org", "--cc", "cc@away.org", "--subject", subject,
+                              "--body-file", body, "--inline", "beach@2:100x100", "--attach", "beach:64x64"],
+                             capture_output=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn(b"<= me@home.org", exim.main_log())
+
+    def test_a_strict_server_and_the_logon(self):
+        exim = self.exim()
+        cases = [
+            # Without --user the message goes without AUTH, though the server offers it.
+            ([], b" A=plain:joe"),
+            # To this machine's own server the password may go without TLS; non-ASCII arrives intact.
+            (["--user", "joe", "--password-file", self.password], b"A=plain:joe"),
+        ]
+        for extra, logon in cases:
+            run = self.mail(exim.address(), *extra)
+            self.assertEqual(run.returncode, 0, (extra, run.stderr))
+        lines = [line for line in exim.main_log().splitlines() if b"<= me@home.org" in line]
+        self.assertEqual(len(lines), 2)
+        self.assertNotIn(b"A=plain", lines[0])
+        self.assertIn(b"A=plain:joe", lines[1])
+
+    def test_a_host_name_that_is_no_domain_greets_with_the_address_literal(self):
+        exim = self.exim()
+        # A host name of its own in a new UTS namespace (unshare fails before anything is renamed).
+        rename = ["unshare", "--uts", "sh", "-c", 'echo my_laptop > /proc/sys/kernel/hostname && exec "$@"', "sh"]
+        if subprocess.run(rename + ["true"], capture_output=True).returncode != 0:
+            self.skipTest("cannot rename the host in a namespace")
+        run = subprocess.run(rename + [VLMTOOL, "mail", self.library, "--server", exim.address(), "--from",
+                                       "me@home.org", "--to", "you@away.org", "--body-file", self.body],
+                             capture_output=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn(b"H=([127.0.0.1]) [127.0.0.1]", exim.main_log())
+
+    def test_starttls_stripped_on_the_path_keeps_the_password_off_the_wire(self):
+        peer = self.peer("aiosmtpd", "--auth", "PLAIN", "--user", "joe", "--password", "s\u00e9cret",
+                         "--starttls", self.cert, self.key)
+        proxy = Proxy(self.out, peer.port)
+        self.addCleanup(proxy.stop)
+        logon = ["--user", "joe", "--password-file", self.password]
+        refused = self.mail(proxy.address(), *logon)
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn(b"Error Description=Password not sent: the connection to the mail server is not encrypted\n",
+                      refused.stderr)
+        seen = proxy.seen()
+        self.assertIn(b"EHLO ", seen)
+        self.assertNotIn(b"AUTH", seen)
+        self.assertTrue(seen.endswith(b"QUIT\r\n"), seen)
+        # Allowed explicitly, the same path reads the password: the proxy does see what goes out.
+        allowed = self.mail(proxy.address(), *logon, "--allow-clear-password")
+        self.assertIn(b"AUTH PLAIN AGpvZQBzw6ljcmV0\r\n", proxy.seen())
+        self.assertEqual(allowed.returncode, 1)  # the server itself wants TLS first
+
     def test_silent_server_times_out(self):
         peer = self.peer("fault", "silent")
         run = self.mail(peer.address(), "--timeout", "1")
@@ -172,6 +351,7 @@ class MailCommand(unittest.TestCase):
             (["--inline", "beach@999:320x200"], b"Inline position 999 lies beyond the body\n"),
             (["--attach", "beach:0x200"], b"Bad --attach value (PHOTO:WxH): beach:0x200\n"),
             (["--user", "joe"], b"--user and --password-file go together\n"),
+            (["--allow-clear-password"], b"--allow-clear-password needs --user\n"),
         ]
         for extra, message in cases:
             run = self.mail("127.0.0.1:1", *extra)

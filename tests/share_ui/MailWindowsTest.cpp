@@ -151,12 +151,15 @@ TEST(MailSettingsTest, OptionsComeFromTheSettingsSection) {
   MailSendProgress::Options defaults = mailSendOptions(settings, logonStore);
   EXPECT_FALSE(defaults.logEnabled);
   EXPECT_FALSE(defaults.settings.bccToSender);
+  EXPECT_FALSE(defaults.settings.allowClearPassword);
   EXPECT_EQ(defaults.settings.logonStore, &logonStore);
   settings.writeInt("Vellumine", "EMail Log", 1);
   settings.writeInt("Vellumine", "EMail BCC Option", 2);
+  settings.writeInt("Vellumine", "EMail Allow Clear Password", 1);
   MailSendProgress::Options set = mailSendOptions(settings, logonStore);
   EXPECT_TRUE(set.logEnabled);
   EXPECT_TRUE(set.settings.bccToSender);
+  EXPECT_TRUE(set.settings.allowClearPassword);
 }
 
 TEST(MailSettingsTest, AnOldLogonMovesToTheOwnerOnlyFileOnce) {

@@ -9,6 +9,7 @@ MailSendProgress::Options mailSendOptions(SettingsStore& settings, MailLogonStor
   MailSendProgress::Options options;
   options.logEnabled = settings.readInt(kSettingsSection, kEmailLogSetting, 0) != 0;
   options.settings.bccToSender = settings.readInt(kSettingsSection, kEmailBccSetting, 0) != 0;
+  options.settings.allowClearPassword = settings.readInt(kSettingsSection, kEmailAllowClearPasswordSetting, 0) != 0;
   options.settings.logonStore = &logonStore;
   return options;
 }

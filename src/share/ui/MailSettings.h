@@ -10,8 +10,10 @@ class SettingsStore;
 
 inline constexpr const char* kEmailLogSetting = "EMail Log";
 inline constexpr const char* kEmailBccSetting = "EMail BCC Option";
+inline constexpr const char* kEmailAllowClearPasswordSetting = "EMail Allow Clear Password";
 
-// "EMail Log" and "EMail BCC Option" (both default 0), with logonStore for the user and password.
+// "EMail Log", "EMail BCC Option" and "EMail Allow Clear Password" (all default 0), with
+// logonStore for the user and password.
 MailSendProgress::Options mailSendOptions(SettingsStore& settings, MailLogonStore& logonStore);
 
 // When the logon file holds no logon but the settings store does ("EMail Logon User" and
