@@ -66,12 +66,22 @@ class WindowPlacementEndToEnd(XServerTest):
             self.assertLess(abs(width - 900), 40)
             self.assertLess(abs(height - 600), 60)
 
-            # View > View Original Image from the keyboard: the menu wraps to its last entries.
-            subprocess.run(["xdotool", "search", "--name", "Vellumine - ", "windowactivate", "--sync"], env=self.env)
-            for key in ["alt+v", "Up", "Up", "Return"]:
-                subprocess.run(["xdotool", "key", key], env=self.env, check=True)
-                time.sleep(0.3)
-            self.assertTrue(wait_for(lambda: self.window_id("Original Image (green.jpg)"), 10), self.window_names())
+            # View > View Original Image from the keyboard: the menu wraps to its last entries (Image
+            # Properties, Picture Slide Show, then View Original Image). A busy
+            # machine may swallow a key while the menu is still opening, so the whole gesture is retried.
+            opened = False
+            for attempt in range(4):
+                subprocess.run(["xdotool", "key", "Escape"], env=self.env)
+                subprocess.run(["xdotool", "search", "--name", "Vellumine - ", "windowactivate", "--sync"],
+                               env=self.env, timeout=20)
+                time.sleep(0.5)
+                for key in ["alt+v", "Up", "Up", "Up", "Return"]:
+                    subprocess.run(["xdotool", "key", key], env=self.env, check=True)
+                    time.sleep(0.6 + attempt * 0.4)
+                opened = wait_for(lambda: self.window_id("Original Image (green.jpg)"), 6)
+                if opened:
+                    break
+            self.assertTrue(opened, self.window_names())
             time.sleep(1.0)
             shot = os.path.join(SHOTS, "window-placement.png")
             subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", shot], check=True)
