@@ -329,7 +329,7 @@ int readEmf(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out) {
   if (code != imgerr::kNone) return code;
 
   try {
-    RasterCanvas canvas(out);
+    RasterCanvas canvas(out, long(options.limits.drawingWork));
     canvas.clear(kBackground);
     EmfPlayback playback(canvas, std::max<std::size_t>(handles, 1), options.limits);
     playback.player().state().mapping.canvasOffset = {-double(left), -double(top)};

@@ -315,7 +315,7 @@ int readWmf(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out) {
   if (code != imgerr::kNone) return code;
 
   try {
-    RasterCanvas canvas(out);
+    RasterCanvas canvas(out, long(options.limits.drawingWork));
     canvas.clear(kBackground);
     WmfPlayback playback(canvas, objectCount, options.limits);
     Mapping& mapping = playback.player().state().mapping;
