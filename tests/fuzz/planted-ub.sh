@@ -23,4 +23,11 @@ if ! grep -q "runtime error:" "$log" || ! grep -q "fuzz stage failed: fuzz_plant
   echo "planted-ub: the stage failed without the report it was planted for" >&2
   exit 1
 fi
+# With the stage's own options the report stops the process; the stage fails that way too.
+if VLM_FUZZ_ONLY='^fuzz_planted_ub$' VLM_FUZZ_INPUT="$root/fuzz/planted/int_min.bin" "$root/scripts/fuzz" >"$log" 2>&1 ||
+  ! grep -q "fuzz_planted_ub found a failure" "$log"; then
+  cat "$log"
+  echo "planted-ub: the stage did not fail on undefined behaviour that stops the process" >&2
+  exit 1
+fi
 echo "planted-ub: the fuzz stage fails on planted undefined behaviour and passes its control"
