@@ -13,8 +13,9 @@ inline vlm::DecodeOptions fuzzDecodeOptions(int jpegScale = 8) {
   vlm::DecodeOptions options;
   options.limits.maxSide = 256;
   options.limits.maxPixels = 256 * 256;
-  // A few passes over such a canvas: a file that asks for the same shape again and again stops early.
-  options.limits.drawingWork = 1 << 18;
+  // About a quarter of such a canvas: enough for several shapes of every kind, while a file that
+  // asks for the same wide shape again and again stops early.
+  options.limits.drawingWork = 1 << 14;
   options.jpegScaleNumerator = jpegScale;
   return options;
 }
