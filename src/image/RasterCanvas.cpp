@@ -36,9 +36,11 @@ void RasterCanvas::plot(long x, long y, Rgb colour) {
 }
 
 void RasterCanvas::fillPolygons(const std::vector<Polygon>& polygons, bool winding, Rgb colour) {
-  // Once the budget is spent, even the edge table is not built: shapes with many points cost
-  // their edges whether or not a row is filled.
-  if (!hasBudget()) return;
+  // Every shape costs a fixed share of the budget besides its edges and rows: a wide line of a
+  // thousand tiny segments is thousands of shapes, each with its own tables, even when each
+  // fills next to nothing. Once the budget is spent, not even the edge table is built.
+  constexpr long kWorkPerShape = 32;
+  if (!spend(kWorkPerShape)) return;
   // Edge table: every non-horizontal edge with its rows, sorted by its first row; an active list
   // holds the edges that cross the current row, so a row costs only the edges that reach it.
   struct Edge {
