@@ -13,9 +13,9 @@ inline vlm::DecodeOptions fuzzDecodeOptions(int jpegScale = 8) {
   vlm::DecodeOptions options;
   options.limits.maxSide = 256;
   options.limits.maxPixels = 256 * 256;
-  // About a quarter of such a canvas: enough for several shapes of every kind, while a file that
-  // asks for the same wide shape again and again stops early.
-  options.limits.drawingWork = 1 << 14;
+  // Enough to draw a few dozen small shapes (each costs a fixed share, then its rows and pixels),
+  // while a file that asks for the same wide shape again and again stops at once.
+  options.limits.drawingWork = 1 << 12;
   options.jpegScaleNumerator = jpegScale;
   return options;
 }
