@@ -97,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 64 * vlm::kBlockSize) return 0;
   vlm::LibraryStore store;
   store.setMessageSink([](const std::string&) {});
+  // The lists are waited for below anyway: reader threads would only cost time on every input.
+  store.setValueListsInThread(true);
   if (!store.openOnIo(std::make_unique<vlm::MemoryBlockIo>(libraryFrom(data, size), true), "fuzz", false)) return 0;
   bool sound = readEverything(store);
   if (store.findInvalidColumn()) return 0;
@@ -111,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   vlm::LibraryStore reread;
   reread.setMessageSink([](const std::string&) {});
+  reread.setValueListsInThread(true);
   if (!reread.openOnIo(std::make_unique<vlm::MemoryBlockIo>(std::move(written), false), "reread", true))
     failed("rewritten library does not open", reread);
   if (!sameContents(store, reread)) failed("rewritten record reads back differently", reread);

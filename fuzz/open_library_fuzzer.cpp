@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool writable = size % vlm::kBlockSize == 1 && (data[size - 1] & 1);
   vlm::LibraryStore store;
   store.setMessageSink([](const std::string&) {});
+  store.setValueListsInThread(true);  // no reader threads to start and stop on every input
   if (!store.openOnIo(std::make_unique<vlm::MemoryBlockIo>(std::move(bytes), writable), "fuzz", !writable))
     return 0;
   for (const auto* list : {&store.photos(), &store.systems()}) {

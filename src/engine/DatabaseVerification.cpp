@@ -6,6 +6,7 @@
 //   4. directory allocation: every directory block reached exactly once, every entry counted.
 // Each phase runs only while nothing has failed; a cancel at any progress step ends the pass,
 // which then counts as a success.
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -129,7 +130,8 @@ class VerificationPass {
       headerBack_.assign(blocks_, 0);
     }
 
-    std::vector<std::uint8_t> chunk(std::size_t{kScanChunkBlocks} * kBlockSize);
+    // No larger than the library: a small one must not pay for a whole chunk on every pass.
+    std::vector<std::uint8_t> chunk(std::size_t{std::min(kScanChunkBlocks, std::max(blocks_, 1u))} * kBlockSize);
     for (std::uint32_t first = 0; first < blocks_;) {
       std::uint32_t count = std::min(kScanChunkBlocks, blocks_ - first);
       std::size_t bytes = std::size_t{count} * kBlockSize;

@@ -159,6 +159,8 @@ class LibraryStore {
   void waitForValueLists() { valueListReaders_.finish(); }
   // Tests only: a step each background reader takes before each photo (set before the open).
   void setValueListEntryStep(ValueListReaders::EntryStep step) { valueListReaders_.setEntryStep(std::move(step)); }
+  // Value lists of the next open are read before the open returns, without reader threads.
+  void setValueListsInThread(bool inThread) { valueListReaders_.setInThread(inThread); }
 
   // --- verification (DatabaseVerification.cpp) -------------------------------------------------
   // Checks the whole file read-only; 1 when it is sound or the user cancelled, 0 after a failure

@@ -72,16 +72,28 @@ void ValueListReaders::start(const std::vector<std::unique_ptr<DirectoryInfo>>& 
     column.values = std::make_shared<ValueList>();
     if (!column.isSelection()) continue;
     column.values->markRunning();
+    auto read = [&photos, column = column, index, step = entryStep_, stop = stopRequested_]() {
+      for (std::size_t i = 0; i < photos.size(); ++i) {
+        if (step) step(index, i);
+        if (stop->load(std::memory_order_relaxed)) break;
+        for (std::string& value : selectionValuesOf(*photos[i], column)) column.values->addIfNew(std::move(value));
+      }
+      column.values->markFinished();
+    };
+    if (inThread_) {
+      try {
+        read();
+      } catch (...) {
+        column.values->markFinished();
+        throw;
+      }
+      continue;
+    }
     std::thread thread;
     try {
-      thread = std::thread([&photos, column = column, index, step = entryStep_, stop = stopRequested_]() {
+      thread = std::thread([read = std::move(read)]() {
         lowerThisThreadsPriority();
-        for (std::size_t i = 0; i < photos.size(); ++i) {
-          if (step) step(index, i);
-          if (stop->load(std::memory_order_relaxed)) break;
-          for (std::string& value : selectionValuesOf(*photos[i], column)) column.values->addIfNew(std::move(value));
-        }
-        column.values->markFinished();
+        read();
       });
     } catch (...) {
       column.values->markFinished();

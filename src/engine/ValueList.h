@@ -68,9 +68,14 @@ class ValueListReaders {
   void stop();
   // Takes effect for the readers started next.
   void setEntryStep(EntryStep step) { entryStep_ = std::move(step); }
+  // Readers started next read their lists in the caller's thread before start returns: for
+  // callers that would wait for them at once anyway (a thread per column costs more than a
+  // small library's whole read).
+  void setInThread(bool inThread) { inThread_ = inThread; }
 
  private:
   void joinAll();
+  bool inThread_ = false;
   std::shared_ptr<std::atomic<bool>> stopRequested_;
   EntryStep entryStep_;
   std::vector<std::pair<std::thread, std::shared_ptr<ValueList>>> readers_;

@@ -52,7 +52,7 @@ Polygon readPoints(ByteReader& in, std::uint64_t count, bool small) {
 class EmfPlayback {
  public:
   EmfPlayback(RasterCanvas& canvas, std::size_t handles, const DecodeLimits& limits)
-      : player_(canvas, limits), objects_(handles) {}
+      : player_(canvas, limits), handles_(handles) {}
   MetafilePlayer& player() { return player_; }
   void play(std::uint32_t type, ByteSpan record);
 
@@ -70,6 +70,14 @@ class EmfPlayback {
   }
 
   MetafilePlayer player_;
+  // The header's handle count bounds the table, which grows only as far as records reach: a
+  // count of 65535 in a file of a few bytes must not cost a table that large.
+  bool reach(std::uint32_t index) {
+    if (index >= handles_) return false;
+    if (index >= objects_.size()) objects_.resize(std::size_t{index} + 1);
+    return true;
+  }
+  std::size_t handles_;
   std::vector<GdiObject> objects_;
   std::uint32_t mapMode_ = 1;
 };
@@ -242,7 +250,7 @@ void EmfPlayback::play(std::uint32_t type, ByteSpan record) {
       double width = std::fabs(double(in.sle32()));
       in.le32();
       Rgb colour = Rgb::fromColorRef(in.le32());
-      if (in.ok() && index < objects_.size())
+      if (in.ok() && reach(index))
         objects_[index] = {GdiObject::kPen, {(style & 0x0F) != 5, width, colour}, {}};
       break;
     }
@@ -253,14 +261,14 @@ void EmfPlayback::play(std::uint32_t type, ByteSpan record) {
       double width = in.le32();
       in.le32();
       Rgb colour = Rgb::fromColorRef(in.le32());
-      if (in.ok() && index < objects_.size())
+      if (in.ok() && reach(index))
         objects_[index] = {GdiObject::kPen, {(style & 0x0F) != 5, width, colour}, {}};
       break;
     }
     case kCreateBrushIndirect: {
       std::uint32_t index = in.le32(), style = in.le32();
       Rgb colour = Rgb::fromColorRef(in.le32());
-      if (in.ok() && index < objects_.size()) objects_[index] = {GdiObject::kBrush, {}, {style != 1, colour}};
+      if (in.ok() && reach(index)) objects_[index] = {GdiObject::kBrush, {}, {style != 1, colour}};
       break;
     }
     case kEllipse: case kRectangle: case kRoundRect: {
@@ -329,7 +337,7 @@ int readEmf(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out) {
   if (code != imgerr::kNone) return code;
 
   try {
-    RasterCanvas canvas(out);
+    RasterCanvas canvas(out, long(options.limits.drawingWork));
     canvas.clear(kBackground);
     EmfPlayback playback(canvas, std::max<std::size_t>(handles, 1), options.limits);
     playback.player().state().mapping.canvasOffset = {-double(left), -double(top)};

@@ -90,12 +90,14 @@ void MetafilePlayer::rectangle(double left, double top, double right, double bot
   fillAndStroke({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
 }
 
+// Curved outlines take up to a thousand points to build: not worth building once the canvas's
+// budget is spent and nothing more would be drawn.
 void MetafilePlayer::roundRect(double left, double top, double right, double bottom, double w, double h) {
-  fillAndStroke(roundRectPolygon(left, top, right, bottom, w, h));
+  if (canvas_.hasBudget()) fillAndStroke(roundRectPolygon(left, top, right, bottom, w, h));
 }
 
 void MetafilePlayer::ellipse(double left, double top, double right, double bottom) {
-  fillAndStroke(ellipsePolygon(left, top, right, bottom));
+  if (canvas_.hasBudget()) fillAndStroke(ellipsePolygon(left, top, right, bottom));
 }
 
 void MetafilePlayer::patBlt(double left, double top, double right, double bottom, std::uint32_t rop) {

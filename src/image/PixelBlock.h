@@ -27,6 +27,8 @@ constexpr std::uint8_t scale16To8(std::uint16_t v) {
 struct DecodeLimits {
   int maxSide = 65535;
   std::uint64_t maxPixels = std::uint64_t{1} << 28;
+  // Drawing work a metafile may spend on its canvas; 0 leaves it to the canvas (see RasterCanvas.h).
+  std::int64_t drawingWork = 0;
 };
 
 class PixelBlock {

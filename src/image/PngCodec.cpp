@@ -29,6 +29,22 @@ void readBytes(png_structp png, png_bytep data, png_size_t length) {
   source->at += length;
 }
 
+// libpng sizes the buffer of some chunks (text among them) by the length the chunk states,
+// before reading it: a few bytes claiming a gigabyte of text would cost that allocation. Every
+// chunk before the image data must therefore fit in the file; a file that ends before its
+// image data is left for libpng to refuse.
+bool chunksBeforeDataFit(ByteSpan bytes) {
+  std::size_t at = 8;
+  while (bytes.size() - at >= 8) {
+    const std::uint8_t* chunk = bytes.data() + at;
+    std::uint64_t length = std::uint64_t{chunk[0]} << 24 | std::uint64_t{chunk[1]} << 16 | chunk[2] << 8 | chunk[3];
+    if (std::memcmp(chunk + 4, "IDAT", 4) == 0) return true;
+    if (length + 12 > bytes.size() - at) return false;
+    at += std::size_t(length) + 12;
+  }
+  return true;
+}
+
 struct Header {
   png_uint_32 width = 0, height = 0;
   std::uint64_t pixelDataBytes = 0;  // the picture's samples as stored, before compression
@@ -91,7 +107,8 @@ void composeOverWhite(std::uint8_t* pixels, std::size_t count) {
 }  // namespace
 
 int readPng(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return imgerr::kBadPng;
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0 || !chunksBeforeDataFit(bytes))
+    return imgerr::kBadPng;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
   if (!png) return imgerr::kOutOfMemory;
   png_infop info = png_create_info_struct(png);

@@ -36,6 +36,11 @@ void RasterCanvas::plot(long x, long y, Rgb colour) {
 }
 
 void RasterCanvas::fillPolygons(const std::vector<Polygon>& polygons, bool winding, Rgb colour) {
+  // Every shape costs a fixed share of the budget besides its edges and rows: a wide line of a
+  // thousand tiny segments is thousands of shapes, each with its own tables, even when each
+  // fills next to nothing. Once the budget is spent, not even the edge table is built.
+  constexpr long kWorkPerShape = 32;
+  if (!spend(kWorkPerShape)) return;
   // Edge table: every non-horizontal edge with its rows, sorted by its first row; an active list
   // holds the edges that cross the current row, so a row costs only the edges that reach it.
   struct Edge {
@@ -53,7 +58,7 @@ void RasterCanvas::fillPolygons(const std::vector<Polygon>& polygons, bool windi
       edges.push_back({a.x, a.y, (b.x - a.x) / (b.y - a.y), b.y, direction});
     }
   }
-  if (edges.empty()) return;
+  if (edges.empty() || !spend(long(edges.size()))) return;
   std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
   double bottom = edges.front().y1;
   for (const Edge& e : edges) bottom = std::max(bottom, e.y1);
@@ -132,7 +137,7 @@ void RasterCanvas::strokePolyline(const Polygon& points, bool closed, double wid
     double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
     return length > 0 ? PointF{-dy / length * half, dx / length * half} : PointF{0, 0};
   };
-  for (std::size_t i = 0; i < segments; ++i) {
+  for (std::size_t i = 0; i < segments && hasBudget(); ++i) {
     PointF a = points[i], b = points[(i + 1) % points.size()], n = normal(i);
     if (n.x == 0 && n.y == 0) continue;
     fillPolygons({{{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}}},
@@ -143,7 +148,7 @@ void RasterCanvas::strokePolyline(const Polygon& points, bool closed, double wid
     fillPolygons({{p, {p.x + n.x, p.y + n.y}, {p.x + m.x, p.y + m.y}}}, false, colour);
     fillPolygons({{p, {p.x - n.x, p.y - n.y}, {p.x - m.x, p.y - m.y}}}, false, colour);
   }
-  if (!closed) {
+  if (!closed && hasBudget()) {
     const PointF& first = points.front();
     const PointF& last = points.back();
     fillPolygons({ellipsePolygon(first.x - half, first.y - half, first.x + half, first.y + half)}, false, colour);

@@ -33,8 +33,10 @@ class RasterCanvas {
  public:
   static constexpr long kWorkPerPixel = 64;
 
-  explicit RasterCanvas(DecodedImage& target)
-      : image_(target), budget_(kWorkPerPixel * long(target.width) * long(target.height) + (1L << 20)) {
+  // A positive work gives the budget; otherwise it grows with the canvas.
+  explicit RasterCanvas(DecodedImage& target, long work = 0)
+      : image_(target),
+        budget_(work > 0 ? work : kWorkPerPixel * long(target.width) * long(target.height) + (1L << 20)) {
     assert(target.pixels.size() == std::size_t(target.width) * std::size_t(target.height) * kBytesPerPixel &&
            "the canvas must be a whole picture: plotting trusts width and height");
   }

@@ -99,7 +99,7 @@ Polygon readPoints(ByteReader& in, std::size_t count) {
 class WmfPlayback {
  public:
   WmfPlayback(RasterCanvas& canvas, std::size_t objectCount, const DecodeLimits& limits)
-      : player_(canvas, limits), objects_(objectCount) {}
+      : player_(canvas, limits), objectCount_(objectCount) {}
 
   MetafilePlayer& player() { return player_; }
   void play(const Record& record);
@@ -109,6 +109,8 @@ class WmfPlayback {
   // stays short however many objects a file makes.
   void create(const GdiObject& object) {
     while (freeSlot_ < objects_.size() && objects_[freeSlot_].kind != GdiObject::kNone) ++freeSlot_;
+    // The table grows one slot at a time up to the header's count, not to the count at once.
+    if (freeSlot_ == objects_.size() && objects_.size() < objectCount_) objects_.emplace_back();
     if (freeSlot_ < objects_.size()) objects_[freeSlot_++] = object;
   }
   void select(std::size_t index) {
@@ -118,6 +120,7 @@ class WmfPlayback {
     if (object.kind == GdiObject::kBrush) player_.state().brush = object.brush;
   }
   MetafilePlayer player_;
+  std::size_t objectCount_;
   std::vector<GdiObject> objects_;
   std::size_t freeSlot_ = 0;
 };
@@ -315,7 +318,7 @@ int readWmf(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out) {
   if (code != imgerr::kNone) return code;
 
   try {
-    RasterCanvas canvas(out);
+    RasterCanvas canvas(out, long(options.limits.drawingWork));
     canvas.clear(kBackground);
     WmfPlayback playback(canvas, objectCount, options.limits);
     Mapping& mapping = playback.player().state().mapping;

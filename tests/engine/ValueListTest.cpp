@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <utility>
 #include <thread>
 
@@ -48,6 +49,34 @@ TEST_F(ValueListFixture, GathersEachDistinctValueInFirstSeenOrder) {
   EXPECT_EQ(store.valueList(1), (std::vector<std::string>{"Holiday", "Summer", "Work"}));
   EXPECT_EQ(store.valueList(2), (std::vector<std::string>{"Ann\nLee", "Bob\n"}));
   EXPECT_EQ(store.valueList(7), std::vector<std::string>{});
+}
+
+// Read in the opening thread, the lists are whole when the open returns and no other thread
+// ever touches the photos; a later open of the same store may go back to reader threads.
+TEST_F(ValueListFixture, ListsReadInTheOpeningThreadAreWholeWhenTheOpenReturns) {
+  build(0);
+  for (bool inThread : {true, false}) {
+    LibraryStore store;
+    std::vector<std::thread::id> readers;
+    std::mutex guard;
+    store.setValueListEntryStep([&](std::size_t, std::size_t) {
+      std::lock_guard lock(guard);
+      readers.push_back(std::this_thread::get_id());
+    });
+    store.setValueListsInThread(inThread);
+    ASSERT_TRUE(store.VLM_OpenLibrary(path, false)) << store.lastError();
+    if (inThread) {
+      EXPECT_FALSE(store.valueListReaderRunning(1));
+      EXPECT_EQ(store.valueList(1), (std::vector<std::string>{"Holiday", "Summer", "Work"}));
+      EXPECT_EQ(store.valueList(2), (std::vector<std::string>{"Ann\nLee", "Bob\n"}));
+    }
+    store.waitForValueLists();
+    std::lock_guard lock(guard);
+    ASSERT_EQ(readers.size(), 6u) << inThread;  // two selection columns, three photos each
+    bool allHere = std::all_of(readers.begin(), readers.end(),
+                               [](std::thread::id id) { return id == std::this_thread::get_id(); });
+    EXPECT_EQ(allHere, inThread);
+  }
 }
 
 TEST_F(ValueListFixture, ListsCanBeReadWhileTheReadersWork) {
