@@ -406,3 +406,20 @@ TEST_F(WindowFixture, StatusBarHasTheLockKeyPanes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FixedSizeDialogs, KeepTheirSizeAndOfferOnlyTheCloseButton) {
+  CopyToClipboardDialog copy;
+  copy.show();
+  QApplication::processEvents();
+  EXPECT_EQ(copy.minimumSize(), copy.maximumSize());
+  EXPECT_TRUE(copy.windowFlags() & Qt::CustomizeWindowHint);
+  EXPECT_TRUE(copy.windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(copy.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(copy.windowFlags() & Qt::WindowMinimizeButtonHint);
+  // The whole title fits the width the dialog takes.
+  EXPECT_GT(copy.width(), copy.fontMetrics().horizontalAdvance(copy.windowTitle()) + 100);
+}
+
+}  // namespace
