@@ -149,7 +149,7 @@ void drawHelp(QPainter& p) {
 
 struct IconSpec {
   int id;
-  const char* themeName;  // freedesktop icon naming specification; empty when none fits
+  const char* themeName;  // a freedesktop icon name; empty when none fits
   Drawing draw;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ImageArguments.h"
-#include "LibraryText.h"
+#include "PhotoLookup.h"
 #include "ToolSupport.h"
 #include "ValueArguments.h"
 #include "engine/LibraryStore.h"
@@ -26,12 +26,8 @@ ExitStatus runPicture(const Arguments& args) {
   if (which != "thumbnail" && which != "display" && which != "best" && which != "best-original") return usage();
 
   vlm::LibraryStore store;
-  store.setMessageSink([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-  if (!store.VLM_OpenLibrary(args.positional[0], false)) return failure(store.lastError());
-  std::string name = args.positional[1];
-  if (!toLibraryText(name, "Photo name")) return kExitFailure;
-  vlm::DirectoryInfo* photo = store.VLM_FindEntry(name, false);
-  if (!photo) return failure("No photo named " + args.positional[1]);
+  vlm::DirectoryInfo* photo = openLibraryPhoto(store, args.positional[0], args.positional[1]);
+  if (!photo) return kExitFailure;
 
   vlm::LibraryStoreOptions options(store);
   vlm::StoredPictures pictures(store, options, [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ExifOutput.h"
-#include "LibraryText.h"
+#include "PhotoLookup.h"
 #include "ToolSupport.h"
 #include "engine/LibraryStore.h"
 #include "exif/ListExifData.h"
@@ -16,12 +16,8 @@ namespace vlmtool {
 ExitStatus runProperties(const Arguments& args) {
   if (args.positional.size() != 2) return usage();
   vlm::LibraryStore store;
-  store.setMessageSink([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-  if (!store.VLM_OpenLibrary(args.positional[0], false)) return failure(store.lastError());
-  std::string name = args.positional[1];
-  if (!toLibraryText(name, "Photo name")) return kExitFailure;
-  vlm::DirectoryInfo* photo = store.VLM_FindEntry(name, false);
-  if (!photo) return failure("No photo named " + args.positional[1]);
+  vlm::DirectoryInfo* photo = openLibraryPhoto(store, args.positional[0], args.positional[1]);
+  if (!photo) return kExitFailure;
 
   vlm::LibraryStoreOptions options(store);
   vlm::PhotoProperties properties = vlm::readPhotoProperties(
