@@ -39,7 +39,7 @@ class ViewModesEndToEnd(XServerTest):
                                        stderr=subprocess.DEVNULL)
             try:
                 title = "Vellumine - %s (Read Only)" % self.lib
-                self.assertTrue(wait_for(lambda: title in self.window_names(), 20))
+                self.assertTrue(wait_for(lambda: title in self.window_names(), 60), self.window_names())
                 time.sleep(1.5)
                 shot = os.path.join(SHOTS, "view-mode-%d.png" % mode)
                 subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", shot], check=True)

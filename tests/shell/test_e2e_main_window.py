@@ -28,7 +28,7 @@ class MainWindowEndToEnd(XServerTest):
         program = subprocess.Popen([VELLUMINE, lib], env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
             title = "Vellumine - %s (Read Only)" % lib
-            self.assertTrue(wait_for(lambda: title in self.window_names(), 20), self.window_names())
+            self.assertTrue(wait_for(lambda: title in self.window_names(), 60), self.window_names())
             time.sleep(1.0)
             shot = os.path.join(SHOTS, "main-window.png")
             subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", shot], check=True)

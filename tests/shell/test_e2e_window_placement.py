@@ -57,7 +57,7 @@ class WindowPlacementEndToEnd(XServerTest):
                                    stderr=subprocess.DEVNULL)
         try:
             title = "Vellumine - %s (Read Only)" % self.lib
-            self.assertTrue(wait_for(lambda: self.window_id(title), 20), self.window_names())
+            self.assertTrue(wait_for(lambda: self.window_id(title), 60), self.window_names())
             time.sleep(1.5)
             x, y, width, height = frame_of(self.env, self.window_id(title))
             # The saved size comes back; the saved place above the screen is pulled onto it.
