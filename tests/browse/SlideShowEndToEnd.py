@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from x_session import XServerTest, wait_for
+from x_session import XServerTest
 import wave
 
 VELLUMINE = os.environ["VELLUMINE"]
@@ -39,7 +39,6 @@ def nearest_colour(rgb):
 
 
 class SlideShowEndToEnd(XServerTest):
-    DISPLAY_BASE = 200
     SCREEN = SCREEN
     EXTRA_ENV = {"SDL_AUDIODRIVER": "dummy", "TMPDIR": "{tmp}"}
 

@@ -6,7 +6,7 @@ import tempfile
 import time
 import unittest
 
-from x_session import XServerTest, wait_for
+from x_session import XServerTest
 
 VELLUMINE = os.environ["VELLUMINE"]
 VLMTOOL = os.environ["VLMTOOL"]
@@ -14,8 +14,6 @@ SHOTS = os.environ.get("SCREENSHOT_DIR", tempfile.gettempdir())
 
 
 class ViewModesEndToEnd(XServerTest):
-    DISPLAY_BASE = 300
-
     def setUp(self):
         super().setUp()
         self.lib = os.path.join(self.tmp, "modes.vlm")
@@ -35,11 +33,10 @@ class ViewModesEndToEnd(XServerTest):
     def test_each_view_mode_shows_the_library(self):
         for mode in range(4):
             subprocess.run([VLMTOOL, "options", "set", self.lib, "--int", "PhotoListView", str(mode)], check=True)
-            program = subprocess.Popen([VELLUMINE, self.lib], env=self.env, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
+            program = self.start_program([VELLUMINE, self.lib])
             try:
                 title = "Vellumine - %s (Read Only)" % self.lib
-                self.assertTrue(wait_for(lambda: title in self.window_names(), 60), self.window_names())
+                self.wait_for_window(program, lambda: title in self.window_names())
                 time.sleep(1.5)
                 shot = os.path.join(SHOTS, "view-mode-%d.png" % mode)
                 subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", shot], check=True)

@@ -7,7 +7,7 @@ import tempfile
 import time
 import unittest
 
-from x_session import XServerTest, wait_for
+from x_session import XServerTest
 
 VELLUMINE = os.environ["VELLUMINE"]
 VLMTOOL = os.environ["VLMTOOL"]
@@ -15,8 +15,6 @@ SHOTS = os.environ.get("SCREENSHOT_DIR", tempfile.gettempdir())
 
 
 class MainWindowEndToEnd(XServerTest):
-    DISPLAY_BASE = 90
-
     def test_opens_the_library_named_on_the_command_line(self):
         lib = os.path.join(self.tmp, "d\u00e9mo \u0444\u043e\u0442\u043e.vlm")
         thumb = os.path.join(self.tmp, "red.jpg")
@@ -25,10 +23,10 @@ class MainWindowEndToEnd(XServerTest):
         # Names with Latin-1 letters, given as UTF-8, shown as themselves in the list.
         for name in ["caf\u00e9 Z\u00fcrich.jpg", "photo1.jpg", "photo2.jpg"]:
             subprocess.run([VLMTOOL, "add", lib, "--name", name, "--thumbnail", thumb], check=True)
-        program = subprocess.Popen([VELLUMINE, lib], env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        program = self.start_program([VELLUMINE, lib])
         try:
             title = "Vellumine - %s (Read Only)" % lib
-            self.assertTrue(wait_for(lambda: title in self.window_names(), 60), self.window_names())
+            self.wait_for_window(program, lambda: title in self.window_names())
             time.sleep(1.0)
             shot = os.path.join(SHOTS, "main-window.png")
             subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", shot], check=True)

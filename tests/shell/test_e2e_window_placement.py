@@ -23,8 +23,6 @@ def frame_of(env, window_id):
 
 
 class WindowPlacementEndToEnd(XServerTest):
-    DISPLAY_BASE = 150
-
     def setUp(self):
         super().setUp()
         self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -53,11 +51,10 @@ class WindowPlacementEndToEnd(XServerTest):
         return None
 
     def test_restored_main_window_and_original_image_window_keep_their_frames_on_screen(self):
-        program = subprocess.Popen([VELLUMINE, self.lib], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        program = self.start_program([VELLUMINE, self.lib])
         try:
             title = "Vellumine - %s (Read Only)" % self.lib
-            self.assertTrue(wait_for(lambda: self.window_id(title), 60), self.window_names())
+            self.wait_for_window(program, lambda: self.window_id(title))
             time.sleep(1.5)
             x, y, width, height = frame_of(self.env, self.window_id(title))
             # The saved size comes back; the saved place above the screen is pulled onto it.
