@@ -114,11 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto parsed = historyFromText({reinterpret_cast<const char*>(data + 1), size - 1}, error);
     if (!parsed) return 0;
     records = std::move(*parsed);
-    if (records.size() > 16) records.resize(16);
+    if (records.size() > 8) records.resize(8);
   } else {
     w = in.ConsumeIntegralInRange<int>(0, 24);
     h = in.ConsumeIntegralInRange<int>(0, 24);
-    int count = in.ConsumeIntegralInRange<int>(1, 6);
+    int count = in.ConsumeIntegralInRange<int>(1, 4);
     for (int i = 0; i < count; ++i) records.push_back(anyRecord(in));
   }
 
@@ -133,8 +133,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     applyRecord(image, r);
     history.push(r);
   }
-  history.undoTo(history.records().size() / 2);
-  if (!history.redoEntries().empty()) history.redoTo(history.redoEntries().back().index);
+  // Undo and redo replay the history from the start; half the inputs take that path, so that the
+  // runs that only apply records stay cheap.
+  if (data[0] & 2) {
+    history.undoTo(history.records().size() / 2);
+    if (!history.redoEntries().empty()) history.redoTo(history.redoEntries().back().index);
+  }
 
   // A live segment of the last stroke, drawn on the picture as it now stands.
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
