@@ -65,14 +65,13 @@ class InfoFontPage final : public OptionsPage {
   void load() override {
     face_->clear();
     face_->addItems(offeredFamilies());
-    bool enabled = options_.writable();
-    if (!enabled) {
-      // Nothing here may be changed: the sample shows the window's own font.
+    ListFont stored = decodeListFont(options_.array("PhotoListBodyFont", 0));
+    if (!options_.writable()) {
+      // Nothing here may be changed: the controls and the sample show the window's own font.
+      stored = ListFont{};
       for (QWidget* w : controls()) w->setEnabled(false);
       sample_->setFont(font());
-      return;
     }
-    ListFont stored = decodeListFont(options_.array("PhotoListBodyFont", 0));
     QFontInfo current(font());
     QString face = stored.height != 0 ? libraryText(stored.face) : current.family();
     int size = stored.height != 0 ? sizeForHeight(stored.height, logicalDpiY()) : current.pointSize();
@@ -82,8 +81,8 @@ class InfoFontPage final : public OptionsPage {
     face_->setCurrentIndex(std::max(0, face_->findText(face, Qt::MatchExactly)));
     style_->setCurrentIndex(bold && italic ? 3 : italic ? 2 : bold ? 1 : 0);
     size_->setCurrentText(QString::number(size));
-    strikeout_->setChecked(false);
     underline_->setChecked(stored.height != 0 ? stored.underline : current.underline());
+    strikeout_->setChecked(stored.height == 0 && current.strikeOut());
     drawSample();
   }
 
@@ -100,11 +99,15 @@ class InfoFontPage final : public OptionsPage {
     options_.host().announceOptions({OptionsTopic::ListFont, {}});
   }
 
-  // Every installed family once, sorted, that the font block can hold whole.
+  // Every installed family once, sorted, that the font block can hold whole and that the list
+  // finds again under the same name (its rule: a face that comes back as another is not
+  // installed). Families that several foundries make are listed once, without the foundry.
   static QStringList offeredFamilies() {
     QStringList families;
-    for (const QString& family : QFontDatabase::families())
-      if (faceFits(family)) families.append(family);
+    for (QString family : QFontDatabase::families()) {
+      if (qsizetype foundry = family.indexOf(" ["); foundry > 0 && family.endsWith(']')) family.truncate(foundry);
+      if (faceFits(family) && QFontInfo(QFont(family)).family() == family) families.append(family);
+    }
     families.sort(Qt::CaseInsensitive);
     families.removeDuplicates();
     return families;

@@ -17,6 +17,8 @@ OptionsPropertySheet::OptionsPropertySheet(CommandHost& host, const std::vector<
   setWindowTitle(readOnly ? kOptionsReadOnlyTitle : kOptionsTitle);
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget;
+  // Every caption stays in sight: the sheet is as wide as its tabs.
+  tabs_->setUsesScrollButtons(false);
   for (const OptionsTab& tab : tabs) {
     OptionsPage* page = tab.make ? tab.make(tabs_) : nullptr;
     pages_.push_back(page);

@@ -1,6 +1,7 @@
 // The pages over a library opened for writing: what each control reads, and what OK writes.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <functional>
@@ -220,7 +221,12 @@ TEST_F(WritableLibrary, InfoFontStoresTheChosenFontAsTheListsBlock) {
   auto* size = s.control<QComboBox>("Info Font", 1285);
   ASSERT_TRUE(face->isEnabled());
   ASSERT_GT(face->count(), 0);
-  for (int i = 0; i < face->count(); ++i) EXPECT_TRUE(faceFits(face->itemText(i))) << face->itemText(i).toStdString();
+  // Every offered face comes back under its own name, which is what the list checks.
+  for (int i = 0; i < face->count(); ++i) {
+    QString offered = face->itemText(i);
+    EXPECT_TRUE(faceFits(offered)) << offered.toStdString();
+    EXPECT_EQ(QFontInfo(QFont(offered)).family(), offered);
+  }
   EXPECT_EQ(size->count(), 15);
   EXPECT_EQ(size->lineEdit()->maxLength(), 32);
   QString chosen = face->itemText(face->count() - 1);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -106,7 +107,9 @@ TEST(OptionsSheet, ReadOnlyLibraryKeepsTheListFontAndStartUpOptionsAfterOk) {
   QFont listFont = w.panes->list().font();
   SheetUnderTest s(*w.window);
   ASSERT_TRUE(s.show("Info Font"));
-  // The sample shows the window's font, not the list's.
+  // The controls and the sample show the window's font, not the list's.
+  EXPECT_EQ(s.control<QComboBox>("Info Font", 1283)->currentText(), QFontInfo(s.sheet->font()).family());
+  EXPECT_EQ(s.control("Info Font", 1288)->font(), s.control("Info Font", 1288)->parentWidget()->font());
   s.sheet->accept();
   ASSERT_EQ(s.sheet->result(), QDialog::Accepted);
   EXPECT_EQ(w.window->store().VLM_GetArrayOption("PhotoListBodyFont", 0), before);
