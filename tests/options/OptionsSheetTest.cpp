@@ -266,3 +266,35 @@ TEST(OptionsSheet, SettingsWrittenByOkReadBackFromTheIniFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OptionsSheet, TheSaveOptionCheckRunsOnTheDisabledPageOfAReadOnlyLibrary) {
+  BrowseWindow w;
+  ASSERT_TRUE(w.open(makeBrowseLibrary(tempDir(), {onePhoto()},
+                                       {{"SaveOriginalPictures", 0}, {"SaveHighResPictures", 0}, {"SaveFullScreen", 0}})));
+  SheetUnderTest s(*w.window);
+  ASSERT_TRUE(s.show("File Usage"));
+  EXPECT_FALSE(s.control("File Usage", 1073)->isEnabled());
+  w.messages.clear();
+  EXPECT_FALSE(s.show("Quality"));
+  s.sheet->accept();
+  EXPECT_NE(s.sheet->result(), QDialog::Accepted);
+  EXPECT_EQ(w.messages, (std::vector<QString>{kNoSaveOption, kNoSaveOption}));
+  // Cancel still closes the sheet.
+  s.sheet->reject();
+  EXPECT_EQ(s.sheet->result(), QDialog::Rejected);
+}
+
+TEST(OptionsSheet, AnnouncedListFontIsAppliedByTheList) {
+  BrowseWindow w;
+  ASSERT_TRUE(w.open(makeBrowseLibrary(tempDir(), {onePhoto()})));
+  // A face that is not installed: applying it puts the list's own font in its place.
+  OptionArray missing = encodeListFont({-15, 400, false, false, "No Such Family Anywhere"});
+  w.window->store().VLM_SetArrayOption("PhotoListBodyFont", missing, false);
+  w.window->announceOptions({OptionsTopic::ListFont, {}});
+  ListFont applied = decodeListFont(w.window->store().VLM_GetArrayOption("PhotoListBodyFont", 0));
+  EXPECT_EQ(QString::fromLatin1(applied.face.c_str()), QFontInfo(w.panes->list().font()).family());
+}
+
+}  // namespace
