@@ -3,6 +3,7 @@
 
 #include "browse/BrowsePanes.h"
 #include "browse/SlideShowCommands.h"
+#include "options/Options.h"
 #include "platform/SettingsStore.h"
 #include "share/ui/ImagePropertiesWindow.h"
 #include "shell/CommandIds.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   startup.furnishWindow = [](vlm::MainWindow& window) {
     vlm::BrowsePanes* panes = vlm::attachBrowsing(window);
     vlm::attachSlideShow(window, *panes);
+    vlm::attachOptions(window);
     window.setHandler(vlm::cmd::ImageProperties, [&window] {
       if (vlm::DirectoryInfo* photo = window.currentPhoto())
         vlm::showImageProperties(window.dialogParent(), window.store(), *photo);

@@ -64,6 +64,11 @@ BrowsePanes::BrowsePanes(PaneHost& host)
         library_.reset();
         picture_->setLibrary(nullptr, 0);
       });
+  host_.watchOptions(this, [this](const OptionsChange& change) {
+    if (!library_) return;
+    if (change.topic == OptionsTopic::PictureWindow) picture_->showPhoto(host_.currentPhoto());
+    if (change.topic == OptionsTopic::ListFont) applyBodyFont();
+  });
 
   auto* modes = new QActionGroup(this);
   for (int mode = 0; mode < 4; ++mode) {

@@ -40,6 +40,9 @@ SlideShowCommands::SlideShowCommands(PaneHost& host, BrowsePanes& panes)
   shell_.setHandler(cmd::Play, [this] { play(); });
   shell_.setHandler(cmd::Stop, [this] { stop(); });
   shell_.setHandler(cmd::SlideShow, [this] { startShow(); });
+  shell_.watchOptions(this, [this](const OptionsChange& change) {
+    if (change.topic == OptionsTopic::ShowSettings) applyShowOptions(settings(), change.values);
+  });
 }
 
 SlideShowCommands::~SlideShowCommands() {

@@ -50,4 +50,27 @@ SlideShowSettings readSlideShowSettings(LibraryStore& store) {
   return s;
 }
 
+void applyShowOptions(SlideShowSettings& s, const std::vector<LibraryOption>& values) {
+  for (const LibraryOption& v : values) {
+    const std::string& n = v.name;
+    if (v.kind == OptionKind::String) {
+      if (n == "PictureDelay") s.delaySeconds = parseDelaySeconds(v.text);
+      if (n == "PictureShowSepString") s.separator = v.text;
+    } else if (v.kind == OptionKind::Array) {
+      if (n == "ScreenShowShowCol") s.captionCodes = v.array;
+    } else {
+      if (n == "PictureShowAuto") s.startInTimeDelayMode = v.integer == 1;
+      if (n == "PictureShowRandom") s.randomOrder = v.integer != 0;
+      if (n == "PictureShowSound") s.playSounds = v.integer != 0;
+      if (n == "PictureSyncSound") s.syncSound = v.integer != 0;
+      if (n == "PictureShowCursor") s.keepPointer = v.integer != 0;
+      if (n == "PictureShowTranValue") s.transition = v.integer;
+      if (n == "PictureShowTranSpeed") s.speed = v.integer;
+      if (n == "ScreenShowShowFilename") s.captionFileName = v.integer != 0;
+      if (n == "ScreenShowShowColumnName") s.captionColumnNames = v.integer != 0;
+      if (n == "ResizeSlideShow") s.highQualityFit = v.integer != 0;
+    }
+  }
+}
+
 }  // namespace vlm

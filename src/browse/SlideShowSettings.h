@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/LibraryOption.h"
+
 namespace vlm {
 
 class LibraryStore;
@@ -31,6 +33,10 @@ struct SlideShowSettings {
 };
 
 SlideShowSettings readSlideShowSettings(LibraryStore& store);
+
+// Puts option values (as the library would hold them) into the settings, by the option names
+// above; other names are ignored.
+void applyShowOptions(SlideShowSettings& settings, const std::vector<LibraryOption>& values);
 
 // "PictureDelay" as the C library reads a number: leading blanks, a sign, then digits up to the
 // first other character. Negative values count as 0; the result is at most one day.

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "CommandTable.h"
+#include "OptionsChange.h"
 
 class QAction;
 class QObject;
@@ -51,6 +52,11 @@ class CommandHost {
   // opened runs after a library was opened (or an open failed and the previous one came back);
   // closing runs before the open library closes. Both stop when receiver is destroyed.
   virtual void watchLibrary(QObject* receiver, std::function<void()> opened, std::function<void()> closing) = 0;
+
+  // The Options sheet announces what its OK (or a page's opening) changed; changed runs for each
+  // announcement until receiver is destroyed.
+  virtual void watchOptions(QObject* receiver, std::function<void(const OptionsChange&)> changed) = 0;
+  virtual void announceOptions(const OptionsChange& change) = 0;
 };
 
 }  // namespace vlm

@@ -56,6 +56,8 @@ class MainWindow : public QMainWindow, public PaneHost {
   void report(const QString& text) override { showMessage(text); }
   QWidget* dialogParent() override { return this; }
   void watchLibrary(QObject* receiver, std::function<void()> opened, std::function<void()> closing) override;
+  void watchOptions(QObject* receiver, std::function<void(const OptionsChange&)> changed) override;
+  void announceOptions(const OptionsChange& change) override { emit optionsChanged(change); }
 
   // PaneHost
   void setPanes(QWidget* picture, QWidget* list, QWidget* grid) override;
@@ -115,6 +117,7 @@ class MainWindow : public QMainWindow, public PaneHost {
   // A library was opened (the store holds it) or is about to be closed.
   void libraryOpened();
   void libraryClosing();
+  void optionsChanged(const vlm::OptionsChange& change);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -143,4 +143,9 @@ void MainWindow::watchLibrary(QObject* receiver, std::function<void()> opened, s
   if (closing) connect(this, &MainWindow::libraryClosing, receiver, std::move(closing));
 }
 
+void MainWindow::watchOptions(QObject* receiver, std::function<void(const OptionsChange&)> changed) {
+  Q_ASSERT(receiver && changed);
+  connect(this, &MainWindow::optionsChanged, receiver, std::move(changed));
+}
+
 }  // namespace vlm
