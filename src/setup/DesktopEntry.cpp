@@ -84,7 +84,7 @@ std::string desktopEntryText(const MenuEntry& entry, const std::string& programR
     if (exec.empty()) return {};
     if (entry.takesFile) exec += " %f";
   }
-  std::string text = "[Desktop Entry]\nType=Application\nVersion=1.5\n";
+  std::string text = "[Desktop Entry]\nType=Application\nVersion=1.4\n";
   text += "Name=" + std::string(entry.name) + "\n";
   text += "Exec=" + escapeValue(exec) + "\n";
   // TryExec hides an entry whose program is gone; the installer also reads it back to find an
