@@ -19,8 +19,20 @@ add_custom_command(OUTPUT ${VLM_PACKAGE_SHARE}/mime/packages/vellumine.xml
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${VLM_PACKAGE_SHARE}
   COMMAND $<TARGET_FILE:vellumine-install> --package-entries ${VLM_PACKAGE_SHARE} ${vlm_editor_flag}
   DEPENDS vellumine-install VERBATIM)
+# Compressed as Debian wants them (no time stamp, so the package is reproducible).
+set(vlm_compressed ${VLM_SETUP_OUT}/changelog.gz)
+add_custom_command(OUTPUT ${VLM_SETUP_OUT}/changelog.gz
+  COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/docs/changelog ${VLM_SETUP_OUT}/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/changelog VERBATIM)
+foreach(page vellumine vlmtool vellumine-uninstall)
+  add_custom_command(OUTPUT ${VLM_SETUP_OUT}/man/${page}.1.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VLM_SETUP_OUT}/man
+    COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/docs/man/${page}.1 ${VLM_SETUP_OUT}/man/${page}.1.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/${page}.1 VERBATIM)
+  list(APPEND vlm_compressed ${VLM_SETUP_OUT}/man/${page}.1.gz)
+endforeach()
 add_custom_target(vellumine_setup_files ALL
-  DEPENDS ${VLM_SAMPLES} ${VLM_PACKAGE_SHARE}/mime/packages/vellumine.xml)
+  DEPENDS ${VLM_SAMPLES} ${VLM_PACKAGE_SHARE}/mime/packages/vellumine.xml ${vlm_compressed})
 
 install(TARGETS vellumine vlmtool vellumine-uninstall RUNTIME DESTINATION bin)
 if(TARGET velledit)
@@ -36,6 +48,8 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/manual/ DESTINATION share/doc/vellumi
         FILES_MATCHING PATTERN "*.png")
 install(FILES ${CMAKE_SOURCE_DIR}/docs/ReadMe.txt ${CMAKE_SOURCE_DIR}/docs/copyright
         DESTINATION share/doc/vellumine)
+install(FILES ${VLM_SETUP_OUT}/changelog.gz DESTINATION share/doc/vellumine)
+install(DIRECTORY ${VLM_SETUP_OUT}/man/ DESTINATION share/man/man1)
 install(FILES ${VLM_SAMPLES} DESTINATION share/vellumine)
 install(DIRECTORY ${VLM_PACKAGE_SHARE}/ DESTINATION share)
 if(EXISTS ${CMAKE_SOURCE_DIR}/share/templates)
@@ -62,8 +76,9 @@ set(CPACK_PACKAGE_NAME vellumine)
 set(CPACK_PACKAGE_VENDOR "Vellumine")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "photo library browser")
-set(CPACK_PACKAGE_DESCRIPTION "Vellumine browses photo libraries: single .vlm files holding each photo's
-pictures, sound recording and information, with a slide show, mail and a photo editor.")
+set(CPACK_PACKAGE_DESCRIPTION "Vellumine browses photo libraries: single .vlm files holding
+each photo's pictures, sound recording and information, with a slide show,
+mail and a photo editor.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vellumine developers <developers@vellumine.invalid>")
@@ -71,5 +86,4 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 include(CPack)
