@@ -5,12 +5,15 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "FileMapping.h"
 #include "FileOps.h"
 
 namespace vlm::setup {
+
+namespace {
+constexpr std::size_t kMaxListBytes = 1u << 20;
+}  // namespace
 
 std::string withoutOurHandler(const std::string& text, bool& changed) {
   changed = false;
@@ -53,10 +56,16 @@ bool removeOurHandler(const std::string& configHome, std::string& error) {
   const std::string path = configHome + "/mimeapps.list";
   std::ifstream in(path, std::ios::binary);
   if (!in) return true;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
+  // A handler list is small; one beyond this is left as it is rather than read whole.
+  std::string text(kMaxListBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxListBytes) {
+    error = path + ": too large to be a list of default programs; left as it is";
+    return false;
+  }
   bool changed = false;
-  std::string rest = withoutOurHandler(buffer.str(), changed);
+  std::string rest = withoutOurHandler(text, changed);
   if (!changed) return true;
   if (rest.empty()) {
     // The file held only our choice, as xdg-mime made it: leave no empty file behind.

@@ -11,6 +11,8 @@ namespace vlm::setup {
 
 namespace {
 
+constexpr std::size_t kMaxEntryBytes = 64 * 1024;
+
 std::string environmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::string(value) : std::string();
@@ -79,23 +81,35 @@ EntryPlacement placeEntries(const std::string& prefix, const DesktopEnvironment&
   return {env.dataHome, true, true};
 }
 
+std::string previousPrefixFromEntry(const std::string& text) {
+  const std::string key = "\nTryExec=";
+  const std::string suffix = "/bin/vellumine";
+  std::string lines = "\n" + text;
+  std::size_t at = lines.find(key);
+  if (at == std::string::npos) return {};
+  std::size_t start = at + key.size();
+  std::size_t end = lines.find('\n', start);
+  std::string program = lines.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  // Only a plain path of our own shape counts; anything else falls back to the default.
+  if (program.size() < suffix.size() || program[0] != '/' || program.find('\\') != std::string::npos ||
+      program.compare(program.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return {};
+  std::string prefix = program.substr(0, program.size() - suffix.size());
+  return normalPath(prefix, "/");
+}
+
 std::string defaultPrefix(const DesktopEnvironment& env) {
   std::vector<std::string> folders{env.dataHome};
   folders.insert(folders.end(), env.dataDirs.begin(), env.dataDirs.end());
-  const std::string suffix = "/bin/vellumine";
   for (const std::string& folder : folders) {
-    std::ifstream in(folder + "/applications/" + kMainEntryId);
-    std::string line;
-    while (in && std::getline(in, line)) {
-      if (line.rfind("TryExec=", 0) != 0) continue;
-      std::string program = line.substr(8);
-      // Only a plain path of our own shape counts; anything else falls back to the default.
-      if (program.size() > suffix.size() && program[0] == '/' && program.find('\\') == std::string::npos &&
-          program.compare(program.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        std::string prefix = program.substr(0, program.size() - suffix.size());
-        return prefix.empty() ? "/" : prefix;
-      }
-    }
+    std::ifstream in(folder + "/applications/" + kMainEntryId, std::ios::binary);
+    if (!in) continue;
+    // A menu entry is a few hundred bytes; a huge file is not one of ours.
+    std::string text(kMaxEntryBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::string prefix = previousPrefixFromEntry(text);
+    if (!prefix.empty()) return prefix;
   }
   return env.root ? "/usr/local" : normalPath(env.home + "/.local", "/");
 }

@@ -31,6 +31,10 @@ EntryPlacement placeEntries(const std::string& prefix, const DesktopEnvironment&
 // for a user.
 std::string defaultPrefix(const DesktopEnvironment& env);
 
+// The prefix named by a main menu entry's TryExec line, or empty when the text names none of our
+// shape.
+std::string previousPrefixFromEntry(const std::string& text);
+
 // Lexically normal absolute form: no ".", "..", repeated or trailing slashes.
 std::string normalPath(const std::string& path, const std::string& base);
 

@@ -121,3 +121,27 @@ TEST(MimeAppsList, OnlyOurHandlerLineGoes) {
 
 }  // namespace
 }  // namespace vlm::setup
+
+namespace vlm::setup {
+namespace {
+
+TEST(Placement, AnEarlierInstallIsFoundOnlyFromAnEntryOfOurShape) {
+  struct Case {
+    std::string entry;
+    std::string prefix;
+  };
+  const Case cases[] = {
+      {"[Desktop Entry]\nTryExec=/opt/v/bin/vellumine\n", "/opt/v"},
+      {"TryExec=/bin/vellumine\n", "/"},
+      {"[Desktop Entry]\nTryExec=/opt/v/bin/vellumine", "/opt/v"},
+      {"[Desktop Entry]\nTryExec=/opt/v/bin/velledit\n", ""},
+      {"[Desktop Entry]\nTryExec=relative/bin/vellumine\n", ""},
+      {"[Desktop Entry]\nTryExec=/opt/a\\\\b/bin/vellumine\n", ""},
+      {"[Desktop Entry]\nXTryExec=/opt/v/bin/vellumine\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(previousPrefixFromEntry(c.entry), c.prefix) << c.entry;
+}
+
+}  // namespace
+}  // namespace vlm::setup
