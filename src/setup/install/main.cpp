@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "DirectoryDialog.h"
-#include "LicenceDialog.h"
-#include "ProgressDialog.h"
+#include "setup/ui/DirectoryDialog.h"
+#include "setup/ui/LicenceDialog.h"
+#include "setup/ui/ProgressDialog.h"
 #include "setup/FileOps.h"
 #include "setup/InstallRun.h"
 #include "setup/Placement.h"
