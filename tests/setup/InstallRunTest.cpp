@@ -66,6 +66,7 @@ TEST(InstallRun, InstallsRecordsAndUninstallLeavesThePrefixAsItWas) {
   Fixture f;
   test::writeText(f.dir / "prefix/keep.txt", "the user's own file");
   test::writeText(f.dir / "prefix/share/vellumine/HTML Templates/Modern 4 Column.htm1", "obsolete");
+  test::writeText(f.dir / "dist/share/vellumine/HTML Templates/Modern 4 Column.xml", "template");
   std::vector<std::string> before = filesBelow(f.dir / "prefix");
 
   InstallRun run(f.options());
@@ -80,6 +81,7 @@ TEST(InstallRun, InstallsRecordsAndUninstallLeavesThePrefixAsItWas) {
   // No editor in the distribution: no editor entry pointing at nothing.
   EXPECT_FALSE(fs::exists(f.dir / "prefix/share/applications/vellumine-velledit.desktop"));
   EXPECT_FALSE(fs::exists(f.dir / "prefix/share/vellumine/HTML Templates/Modern 4 Column.htm1"));
+  EXPECT_EQ(test::readText(f.dir / "prefix/share/vellumine/HTML Templates/Modern 4 Column.xml"), "template");
   ASSERT_EQ(f.toolRuns.size(), 2u);  // the system-wide place: no per-user default handler
   EXPECT_EQ(f.toolRuns[0][0], "update-mime-database");
 
@@ -138,6 +140,23 @@ TEST(InstallRun, APrefixThatCannotBeCreatedEndsTheInstall) {
   EXPECT_TRUE(run.prefixFailed());
   EXPECT_EQ(run.finalMessage().rfind(kPathNotCreatedText, 0), 0u) << run.finalMessage();
   EXPECT_TRUE(f.toolRuns.empty());
+}
+
+TEST(InstallRun, AReinstallReplacesFilesWithoutWritingIntoTheOldOnes) {
+  Fixture f;
+  InstallRun first(f.options());
+  runToEnd(first);
+  // A running program holds its file open: it must keep reading the old bytes.
+  std::ifstream running(f.dir / "prefix/bin/vellumine", std::ios::binary);
+  ASSERT_TRUE(running);
+  test::writeText(f.dir / "dist/bin/vellumine", "a newer program");
+  InstallRun second(f.options());
+  runToEnd(second);
+  ASSERT_TRUE(second.succeeded()) << second.finalMessage();
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(running), {}), "content of bin/vellumine");
+  EXPECT_EQ(test::readText(f.dir / "prefix/bin/vellumine"), "a newer program");
+  // No temporary file is left beside it.
+  EXPECT_EQ(filesBelow(f.dir / "prefix/bin").size(), 3u);
 }
 
 TEST(InstallRun, ParentFoldersAreCreatedAndRecorded) {
