@@ -25,6 +25,17 @@ bool endsWith(const std::string& text, const std::string& tail) {
 bool isDesktopFolder(const std::string& path) { return endsWith(path, "/applications"); }
 bool isMimePackages(const std::string& path) { return endsWith(path, "/mime/packages"); }
 
+// The files update-mime-database writes, and its per-media-type folders (removed only when empty).
+void removeMimeDatabase(const std::string& mime) {
+  static const char* const files[] = {"XMLnamespaces", "aliases", "generic-icons", "globs", "globs2", "icons",
+                                      "magic", "mime.cache", "subclasses", "treemagic", "types", "version"};
+  for (const char* name : files) ::unlink((mime + "/" + name).c_str());
+  ::unlink((mime + "/" + kMimeType + ".xml").c_str());
+  static const char* const mediaTypes[] = {"application", "audio", "font", "image", "inode", "message", "model",
+                                           "multipart", "text", "video", "x-content", "x-epoc"};
+  for (const char* name : mediaTypes) ::rmdir((mime + "/" + name).c_str());
+}
+
 }  // namespace
 
 UninstallRun::UninstallRun(std::string prefix, DesktopEnvironment env, ProgramRunner run)
@@ -78,12 +89,29 @@ void UninstallRun::run() {
       failures_.push_back(it->path + ": " + std::strerror(errno));
   }
 
-  // The type databases are rebuilt without us before their folders are tidied away.
+  // Where the install made the type or menu folder and nothing else is left in it, the database
+  // files in it are ours too and go; elsewhere the database is rebuilt without us.
+  std::set<std::string> madeFolders;
+  for (const ManifestEntry& entry : entries_)
+    if (entry.kind == ManifestKind::Directory && mayRemove(entry, prefix_)) madeFolders.insert(entry.path);
   std::string error;
-  for (const std::string& mime : mimeRoots)
-    if (run_ && pathExists(mime + "/packages") && !run_({"update-mime-database", mime}, error)) failures_.push_back(error);
-  for (const std::string& folder : desktopFolders)
-    if (run_ && pathExists(folder) && !run_({"update-desktop-database", folder}, error)) failures_.push_back(error);
+  for (const std::string& mime : mimeRoots) {
+    const std::string packages = mime + "/packages";
+    if (madeFolders.count(packages) && madeFolders.count(mime) && ::rmdir(packages.c_str()) == 0) {
+      removeMimeDatabase(mime);
+    } else if (run_ && pathExists(packages) && !run_({"update-mime-database", mime}, error)) {
+      failures_.push_back(error);
+    }
+  }
+  for (const std::string& folder : desktopFolders) {
+    const std::string cache = folder + "/mimeinfo.cache";
+    std::vector<std::string> left = regularFilesIn(folder);
+    if (madeFolders.count(folder) && (left.empty() || left == std::vector<std::string>{"mimeinfo.cache"})) {
+      ::unlink(cache.c_str());
+    } else if (run_ && pathExists(folder) && !run_({"update-desktop-database", folder}, error)) {
+      failures_.push_back(error);
+    }
+  }
 
   if (!removeOurHandler(env_.configHome, error)) failures_.push_back(error);
   const std::string settingsFolder = env_.configHome + "/Vellumine";

@@ -25,17 +25,6 @@ def tree(root):
     return found
 
 
-def is_regenerated_cache(path):
-    """What update-mime-database and update-desktop-database leave in a data folder, and the
-    folders that hold it."""
-    if path.endswith("share/"):
-        return True
-    parts = path.split("/")
-    if "mime" in parts:
-        return "packages" not in parts[parts.index("mime"):]
-    return path.endswith("applications/mimeinfo.cache") or path.endswith("applications/")
-
-
 class SetupCase(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="vlm-setup-")
@@ -81,7 +70,7 @@ class SetupCase(unittest.TestCase):
 
 
 class InstallAndRemove(SetupCase):
-    def test_install_registers_everything_and_removal_leaves_only_caches(self):
+    def test_install_registers_everything_and_removal_leaves_nothing(self):
         library = os.path.join(self.tmp, "photos.vlm")
         bare = os.path.join(self.tmp, "library-without-extension")
         self.make_library(library)
@@ -133,10 +122,11 @@ class InstallAndRemove(SetupCase):
         removal = self.run_tool(os.path.join(self.prefix, "bin/vellumine-uninstall"), "--yes")
         self.assertEqual(removal.returncode, 0, removal.stdout + removal.stderr)
         self.assertEqual(removal.stdout.strip(), CONFIRM_DONE)
-        left = tree(self.tmp) - before
-        self.assertTrue(all(is_regenerated_cache(path) for path in left), sorted(left))
-        self.assertFalse(before - tree(self.tmp))
-        self.assertNotEqual(self.filetype(library), TYPE)
+        # The install made the menu and type folders, so their databases go with them: with no
+        # database left, the type is unknown.
+        self.assertEqual(tree(self.tmp) ^ before, set())
+        query = self.run_tool("xdg-mime", "query", "filetype", library)
+        self.assertNotIn(TYPE, query.stdout)
         self.assertTrue(os.path.isdir(self.prefix))
 
     def test_per_user_install_sets_and_removes_the_users_choice_and_settings(self):
@@ -160,7 +150,9 @@ class InstallAndRemove(SetupCase):
     def test_a_prefix_the_desktop_does_not_see_gets_its_entries_where_it_looks(self):
         system_share = os.path.join(self.tmp, "system/share")
         self.env["XDG_DATA_DIRS"] = system_share
-        os.makedirs(system_share)
+        # Folders that were there before: their databases are rebuilt, never removed.
+        for folder in ("applications", "mime/packages"):
+            os.makedirs(os.path.join(system_share, folder))
         elsewhere = os.path.join(self.tmp, "opt/vellumine")
         result = self.install("--prefix", elsewhere)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
@@ -177,6 +169,8 @@ class InstallAndRemove(SetupCase):
         self.assertFalse(os.path.exists(os.path.join(seen, "applications/vellumine.desktop")))
         self.assertFalse(os.path.exists(os.path.join(seen, "mime/packages/vellumine.xml")))
         self.assertNotEqual(self.filetype(library), TYPE)
+        self.assertTrue(os.path.isfile(os.path.join(system_share, "mime/mime.cache")))
+        self.assertTrue(os.path.isdir(os.path.join(system_share, "mime/packages")))
 
     def test_a_second_install_goes_where_the_first_one_is(self):
         first = os.path.join(self.tmp, "first")
