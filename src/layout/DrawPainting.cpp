@@ -189,7 +189,7 @@ void CDrawText::draw(QPainter& painter, LayoutView& view) {
 
   QRect device = printing ? QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1))
                           : deviceRect(view, box);
-  const double left = device.left(), right = device.left() + widthOf(box) * unitX;
+  const double left = device.left(), right = device.left() + double(widthOf(box)) * unitX;
   // The first line starts one logical unit from the box's upper edge: above it on paper (y down),
   // inside it on the screen (y up).
   double y = printing ? device.top() - 1.0 : device.top() + unitY;
