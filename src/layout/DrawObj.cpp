@@ -11,6 +11,7 @@
 #include "layout/LayoutPage.h"
 #include "layout/LayoutView.h"
 #include "layout/PhotoSource.h"
+#include "layout/stream/LayoutStream.h"
 
 namespace vlm::layout {
 
@@ -64,6 +65,8 @@ void CDrawObj::setFillColor(std::uint32_t color, LayoutView* view) {
 }
 
 void CDrawObj::moveTo(PageRect r, LayoutView* view, bool final) {
+  // Whatever the pointer did, the object stays where a saved layout can be read back.
+  for (std::int32_t* v : {&r.left, &r.top, &r.right, &r.bottom}) *v = std::clamp(*v, -kCoordinateLimit, kCoordinateLimit);
   if (r == d_.tracking && !final) return;
   if (final) {
     if (view) view->invalidate(*this);
@@ -228,7 +231,9 @@ int CDrawImage::loadPicture(bool reset) {
     d_.croppedHeight = h;
     d_.crop = d_.full = {0, 0, w, h};
     PageRect p = normalised(d_.position);
-    p.bottom = std::int32_t(p.top + std::llround(double(widthOf(p)) * h / w));
+    // Kept within the page limit, so that what is placed can always be saved and read back.
+    const double bottom = double(p.top) + std::round(double(widthOf(p)) * h / w);
+    p.bottom = std::int32_t(std::clamp(bottom, double(-kCoordinateLimit), double(kCoordinateLimit)));
     d_.position = d_.tracking = p;
   }
   return cut(picture);
@@ -253,7 +258,9 @@ void CDrawImage::moveHandleTo(int n, QPoint point, LayoutView* view, bool final)
   if (d_.cropMode == 0) {
     PageRect r = d_.tracking;
     const double a = d_.croppedWidth > 0 ? double(d_.croppedHeight) / d_.croppedWidth : 1.0;
-    auto rounded = [&](std::int64_t span) { return std::int32_t(std::llround(double(span) * a)); };
+    auto rounded = [&](std::int64_t span) {
+      return std::int32_t(std::clamp(std::round(double(span) * a), -double(kCoordinateLimit), double(kCoordinateLimit)));
+    };
     switch (n) {
       case 1: r.left = x, r.top = r.bottom - rounded(std::int64_t{r.right} - x); break;
       case 2: r.right = x, r.top = r.bottom - rounded(std::int64_t{x} - r.left); break;

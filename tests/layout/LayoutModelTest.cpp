@@ -166,6 +166,7 @@ TEST(LayoutMoves, BaseRuleCornerHandleAndLines) {
       {"handle 1 across", shape(kRectangle, {0, 0, 100, 100}), 1, {200, 200}, {100, 100, 200, 200}},
       {"handle 6", shape(kOval, {0, 0, 100, 100}), 6, {70, 40}, {0, 0, 100, 40}},
       {"line end, not normalised", shape(kLine, {0, 0, 100, 100}), 2, {-50, -60}, {0, 0, -50, -60}},
+      {"beyond the page limit", shape(kRectangle, {0, 0, 100, 100}), 5, {2000000, 100}, {0, 0, 1000000, 100}},
   };
   for (const Case& c : cases) {
     auto object = makeDrawObject(c.record, photos);
@@ -198,6 +199,15 @@ TEST(LayoutPictures, PlacingCornersAndCropEdges) {
   EXPECT_EQ(placed->position(), (PageRect{0, 0, 400, 300}));  // height refitted to 48/64
   EXPECT_EQ(placed->fields().crop, (PageRect{0, 0, 64, 48}));
   EXPECT_EQ(placed->fields().full, (PageRect{0, 0, 64, 48}));
+  // A very tall picture placed wide stays within the page limit, so the layout can be read back.
+  photos.sizes["tall.jpg"] = {1, 5000};
+  auto tall = CDrawImage::place({0, 0, 1000, 7}, photos, "tall.jpg", error);
+  ASSERT_NE(tall, nullptr);
+  EXPECT_EQ(tall->position().bottom, 1000000);
+  LayoutPage tallPage;
+  tallPage.add(std::move(tall));
+  std::string readError;
+  EXPECT_TRUE(readLayoutStream(tallPage.writeStream(), readError).has_value()) << readError;
   photos.sizes["broken.jpg"] = {0, 0};
   EXPECT_EQ(CDrawImage::place({0, 0, 400, 7}, photos, "broken.jpg", error), nullptr);
   EXPECT_EQ(error, vlm::CIDImage::errorText(vlm::imgerr::kBadJpeg));
@@ -465,6 +475,37 @@ TEST(LayoutDrawing, PicturesOnScreenAndPrintedInTiles) {
   EXPECT_EQ(drawn(*image, screen, {103, 128}), 0xFFFFFFu) << "clipped to the oval";
   EXPECT_EQ(drawn(*image, printer, {103, 128}), 0xFFFFFFu);
   EXPECT_EQ(drawn(*image, printer, {150, 200}), 0xFF0000u);
+}
+
+// Draw all: objects in order, the selected ones with handle marks on the screen only.
+TEST(LayoutDrawing, DrawAllMarksTheSelectionOnTheScreenOnly) {
+  class SelectingView final : public LayoutView {
+   public:
+    explicit SelectingView(bool printing) : scale_(200, 200, 1.0, printing) {}
+    QPoint toDevice(QPoint p) const override { return scale_.toDevice(p); }
+    QPoint toPage(QPoint d) const override { return scale_.toPage(d); }
+    bool printing() const override { return scale_.printing(); }
+    bool isSelected(const CDrawObj&) const override { return true; }
+
+   private:
+    ScaleView scale_;
+  };
+  FakePhotos photos;
+  LayoutPage page;
+  DrawRecord d = shape(kRectangle, {-50, -50, 50, 50});
+  d.outlineOn = 0;
+  d.fillOn = 0;
+  page.add(makeDrawObject(d, photos));
+  for (bool printing : {false, true}) {
+    SelectingView view(printing);
+    QImage image = blank();
+    {
+      QPainter painter(&image);
+      page.drawAll(painter, view);
+    }
+    // Handle 1 stands on device (150, 250).
+    EXPECT_EQ(inkIn(image, QRect(147, 247, 6, 6)), printing ? 0 : 36) << printing;
+  }
 }
 
 }  // namespace
