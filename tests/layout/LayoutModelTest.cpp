@@ -446,6 +446,21 @@ TEST(LayoutDrawing, TextBoxesAndThePlaceholder) {
   EXPECT_GT(inkIn(image, QRect(50, 99, 300, 200)), 20);
   EXPECT_EQ(inkIn(image, QRect(0, 0, 400, 98)), 0) << "nothing above the box";
 
+  // Kept as it is: printed text starts one pixel above its box, screen text one unit inside it.
+  // At 100 dpi and one pixel a unit both use the same font size, so the ink is two rows apart.
+  auto topInk = [](const QImage& drawnImage) {
+    for (int y = 0; y < drawnImage.height(); ++y)
+      if (inkIn(drawnImage, QRect(0, y, drawnImage.width(), 1)) > 0) return y;
+    return -1;
+  };
+  ScaleView printer100(200, 200, 1.0, true, 100);
+  CDrawText bars({-150, 100, 150, -100});
+  bars.setEditedText("|||");
+  drawn(bars, screen, {0, 0}, &image);
+  const int screenTop = topInk(image);
+  drawn(bars, printer100, {0, 0}, &image);
+  EXPECT_EQ(topInk(image) + 2, screenTop);
+
   CDrawText narrow({0, 100, 3, -100});
   narrow.setEditedText("W");
   drawn(narrow, screen, {0, 0}, &image);
