@@ -109,6 +109,8 @@ ExitStatus usage() {
       "       vlmtool edit replay HISTORY.json IN OUT\n"
       "       vlmtool exif FILE... [--json]\n"
       "       vlmtool properties LIB PHOTO [--json]\n"
+      "       vlmtool layout list LIB | get LIB NAME OUT | put LIB NAME STREAM | dump STREAM\n"
+      "       vlmtool layout encode JSON OUT\n"
       "A \"--\" ends the options: the words after it are taken as they are.\n",
       stderr);
   return kExitUsage;

@@ -41,6 +41,7 @@ const Command kCommands[] = {
     {"edit", runEdit, {{"--mask-out"}, {}}},
     {"exif", runExif, {{}, {"--json"}}},
     {"properties", runProperties, {{}, {"--json"}}},
+    {"layout", runLayout, {}},
 };
 
 }  // namespace
