@@ -10,6 +10,7 @@ namespace vlm::print {
 QFont captionFont(int points, int pixelsPerInch) {
   QFont font(QStringLiteral("Arial"));
   font.setWeight(QFont::Normal);
+  font.setStyleStrategy(QFont::PreferNoShaping);
   font.setPixelSize(std::max(1, points * pixelsPerInch / 72));
   return font;
 }

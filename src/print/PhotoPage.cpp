@@ -40,6 +40,9 @@ PageOutcome drawPhotoPage(QPainter& painter, const DrawScale& scale, const Photo
     if (scale.printing) g.translate(-scale.printable.topLeft());
     painter.save();
     painter.setPen(Qt::black);
+    QFont font = painter.font();
+    font.setStyleStrategy(QFont::PreferNoShaping);  // plain letters, no ligatures: the text stays searchable
+    painter.setFont(font);
     painter.drawText(g, Qt::AlignCenter | Qt::TextSingleLine, QString::fromLatin1(kImageWillNotFit));
     painter.restore();
     return PageOutcome::NotFit;

@@ -109,6 +109,9 @@ ExitStatus usage() {
       "       vlmtool edit replay HISTORY.json IN OUT\n"
       "       vlmtool exif FILE... [--json]\n"
       "       vlmtool properties LIB PHOTO [--json]\n"
+      "       vlmtool print photos LIB --pdf OUT --type ROW [--copies C] [--photo NAME ...] [--cut-lines]\n"
+      "                   [--paper letter|a4] [--margins IN | --margins L,T,R,B] [--dpi D]\n"
+      "       vlmtool print report LIB --pdf OUT [--paper letter|a4] [--margins ...] [--dpi D]\n"
       "A \"--\" ends the options: the words after it are taken as they are.\n",
       stderr);
   return kExitUsage;

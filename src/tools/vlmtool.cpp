@@ -41,6 +41,8 @@ const Command kCommands[] = {
     {"edit", runEdit, {{"--mask-out"}, {}}},
     {"exif", runExif, {{}, {"--json"}}},
     {"properties", runProperties, {{}, {"--json"}}},
+    {"print", runPrint,
+     {{"--pdf", "--type", "--copies", "--photo", "--paper", "--margins", "--dpi"}, {"--cut-lines"}}},
 };
 
 }  // namespace
