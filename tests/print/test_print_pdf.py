@@ -173,6 +173,46 @@ class PrintPdfTest(unittest.TestCase):
                     self.assertTrue(inside, "ink at %d,%d outside the printable area" % (x, y))
         self.assertGreater(inked, 1000)
 
+    def print_report(self, *options):
+        import json
+        out = self.path("report.pdf")
+        result = self.check(run(VLMTOOL, "print", "report", self.lib, "--pdf", out, *options))
+        return out, json.loads(result.stdout)
+
+    def page_text(self, pdf, page):
+        return self.check(run("pdftotext", "-f", page, "-l", page, "-layout", pdf, "-")).stdout.decode()
+
+    def test_report_pages_carry_titles_footers_and_names(self):
+        for i, colour in enumerate(["red", "lime", "blue", "magenta", "yellow", "cyan"]):
+            self.add_photo("photo%d.jpg" % i, colour)
+        out, layout = self.print_report("--dpi", "100")
+        info = self.pdfinfo(out)
+        self.assertEqual(info["Title"].strip(), "Vellumine Report")
+        self.assertEqual(layout["pages"], 1)
+        text = self.page_text(out, 1)
+        self.assertIn("Vellumine Library", text)
+        self.assertIn(self.lib[-40:], text.replace("\n", ""))
+        self.assertNotIn("photo0.jpg", text)  # no information chosen: pictures only
+        self.assertEqual(text.split()[-1], "1")
+        # The largest pictures (4 in high) take a page each; file names beside them; every page
+        # numbered at its foot.
+        self.check(run(VLMTOOL, "options", "set", self.lib, "--int", "PrintReportImageSize", "6"))
+        self.check(run(VLMTOOL, "options", "set", self.lib, "--int", "PrintReportFilenames", "1"))
+        self.check(run(VLMTOOL, "options", "set", self.lib, "--string", "PrintReportHead1", "Summer"))
+        out, layout = self.print_report("--dpi", "100", "--margins", "1")
+        self.assertEqual(layout["pages"], 6)
+        self.assertEqual(self.pdfinfo(out)["Pages"].strip(), "6")
+        for page in range(1, 7):
+            text = self.page_text(out, page)
+            self.assertIn("Summer", text)
+            self.assertIn("photo%d.jpg" % (page - 1), text)
+            self.assertEqual(text.split()[-1], str(page), text)
+        # Outside values in the options are brought into range instead of failing.
+        self.check(run(VLMTOOL, "options", "set", self.lib, "--int", "PrintReportImageSize", "99"))
+        self.check(run(VLMTOOL, "options", "set", self.lib, "--int", "PrintReportSepValue", "-3"))
+        out, layout = self.print_report("--dpi", "100")
+        self.assertEqual(layout["pages"], 1)
+
     def test_refuses_headings_and_bad_geometry(self):
         self.add_photo("one", "blue")
         for options in (["--type", "0"], ["--type", "18"], ["--type", "21"], ["--type", "1", "--copies", "51"],
