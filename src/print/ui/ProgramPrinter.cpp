@@ -31,7 +31,7 @@ ProgramPrinter::ProgramPrinter() {
                        QMarginsF(pdf->left, pdf->top, pdf->right, pdf->bottom), QPageLayout::Inch);
     layout.setMinimumMargins(QMarginsF());
     printer_->setPageLayout(layout);
-    chosen_ = true;
+    chosen_ = automatic_ = true;
     return;
   }
   QPrinterInfo info = QPrinterInfo::defaultPrinter();

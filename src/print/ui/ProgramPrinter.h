@@ -23,6 +23,8 @@ class ProgramPrinter {
   // Whether a printer was chosen in this run (Print Setup accepted, the page setup, or the environment).
   bool chosen() const { return chosen_; }
   void setChosen() { chosen_ = true; }
+  // The printer came from VLM_PRINTER_PDF: the program prints without asking anything.
+  bool automatic() const { return automatic_; }
   // Print Setup: the platform's print dialog; it only keeps the choice.
   bool runSetup(QWidget* parent);
   // The page as the printer reports it, portrait unless the caller set the orientation.
@@ -32,6 +34,7 @@ class ProgramPrinter {
   ProgramPrinter();
   std::unique_ptr<QPrinter> printer_;
   bool chosen_ = false;
+  bool automatic_ = false;
 };
 
 // The geometry a printer reports: paper and page rectangles in device pixels and its resolution.
