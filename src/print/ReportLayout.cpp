@@ -60,11 +60,13 @@ ReportLayout layoutReport(const PageGeometry& g, const ReportOptions& o, const s
   int pictureHeight = times(ry, pictureHeightThou(o.sizeIndex));
   layout.textWidth = std::max(1, layout.entryWidth - pictureWidth - rx / 4);
 
-  QFont body = reportFont(o.bodyFont, ry);
   int count = std::min<int>(static_cast<int>(texts.size()), kReportMaxPhotos);
   std::vector<int> heights(count);
-  for (int i = 0; i < count; ++i)
-    heights[i] = std::max(measureReportText(texts[i], body, layout.textWidth), pictureHeight);
+  if (count > 0) {
+    QFont body = reportFont(o.bodyFont, ry);
+    for (int i = 0; i < count; ++i)
+      heights[i] = std::max(measureReportText(texts[i], body, layout.textWidth), pictureHeight);
+  }
   if (columns == 2)
     for (int i = 0; i + 1 < count; i += 2) heights[i] = heights[i + 1] = std::max(heights[i], heights[i + 1]);
 

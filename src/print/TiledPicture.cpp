@@ -23,6 +23,15 @@ QRect unturned(const QRect& r, int turn, int w, int h) {
   return r;
 }
 
+// A part of the picture without copying its pixels (valid while the picture is).
+QImage partOf(const QImage& picture, const QRect& r) {
+  QRect part = r.intersected(picture.rect());
+  if (part.isEmpty()) return {};
+  const uchar* bits = picture.constBits() + qsizetype(part.top()) * picture.bytesPerLine() +
+                      qsizetype(part.left()) * picture.depth() / 8;
+  return QImage(bits, part.width(), part.height(), picture.bytesPerLine(), picture.format());
+}
+
 int edge(int start, int length, int i, int count) {
   return start + static_cast<int>(std::int64_t(length) * i / count);
 }
@@ -84,7 +93,13 @@ bool drawTiled(QPainter& painter, const QImage& picture, const PicturePlacement&
       QRect onPage(QPoint(edge(dst.left(), dst.width(), column, columns), edge(dst.top(), dst.height(), row, rows)),
                    QPoint(edge(dst.left(), dst.width(), column + 1, columns) - 1,
                           edge(dst.top(), dst.height(), row + 1, rows) - 1));
-      QImage tile = picture.copy(unturned(part, placement.turn, picture.width(), picture.height()));
+      QImage tile = partOf(picture, unturned(part, placement.turn, picture.width(), picture.height()));
+      // No device shows more pixels than it has: a tile larger than its place on the page is
+      // reduced before it is turned, so a 24-megapixel photo in a wallet print is never copied
+      // or sent at full size.
+      QSize place = placement.turn != 0 ? onPage.size().transposed() : onPage.size();
+      if (tile.width() > place.width() || tile.height() > place.height())
+        tile = tile.scaled(place, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
       if (placement.turn != 0) tile = tile.transformed(turn);
       painter.drawImage(onPage, tile);
       if (healthy && !healthy()) ok = false;

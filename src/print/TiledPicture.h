@@ -27,7 +27,7 @@ PicturePlacement fitPicture(QSize picture, const QRect& box);
 // The smallest tile side: max(2 * R, 999) device units.
 int tileSide(int pixelsPerInch);
 
-// Draws the placed picture in tiles; after every tile asks healthy (when given) and stops with
+// Draws the placed picture in tiles, each at most its size on the page; after every tile asks healthy (when given) and stops with
 // false as soon as the device reports a failure.
 bool drawTiled(QPainter& painter, const QImage& picture, const PicturePlacement& placement, int tileWidth,
                int tileHeight, const std::function<bool()>& healthy);
