@@ -208,6 +208,7 @@ void PrintReportDialog::relayout() {
   {
     QSignalBlocker block(page_);
     page_->setRange(1, layout_.pageCount);
+    page_->setValue(1);
   }
   preview_->update();
 }
