@@ -5,6 +5,7 @@
 #include "browse/SlideShowCommands.h"
 #include "options/Options.h"
 #include "platform/SettingsStore.h"
+#include "print/ui/PrintingCommands.h"
 #include "share/ui/ImagePropertiesWindow.h"
 #include "shell/CommandIds.h"
 #include "shell/MainWindow.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     vlm::BrowsePanes* panes = vlm::attachBrowsing(window);
     vlm::attachSlideShow(window, *panes);
     vlm::attachOptions(window);
+    vlm::attachPrinting(window, {[panes] { return panes->selectedPhotos(); }, [panes] { return panes->model().rows(); }});
     window.setHandler(vlm::cmd::ImageProperties, [&window] {
       if (vlm::DirectoryInfo* photo = window.currentPhoto())
         vlm::showImageProperties(window.dialogParent(), window.store(), *photo);

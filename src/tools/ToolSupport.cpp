@@ -111,6 +111,9 @@ ExitStatus usage() {
       "       vlmtool properties LIB PHOTO [--json]\n"
       "       vlmtool layout list LIB | get LIB NAME OUT | put LIB NAME STREAM | dump STREAM\n"
       "       vlmtool layout encode JSON OUT\n"
+      "       vlmtool print photos LIB --pdf OUT --type ROW [--copies C] [--photo NAME ...] [--cut-lines]\n"
+      "                   [--paper letter|a4] [--margins IN | --margins L,T,R,B] [--dpi D]\n"
+      "       vlmtool print report LIB --pdf OUT [--paper letter|a4] [--margins ...] [--dpi D]\n"
       "A \"--\" ends the options: the words after it are taken as they are.\n",
       stderr);
   return kExitUsage;

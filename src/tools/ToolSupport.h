@@ -70,5 +70,6 @@ ExitStatus runEdit(const Arguments& args);
 ExitStatus runExif(const Arguments& args);
 ExitStatus runProperties(const Arguments& args);
 ExitStatus runLayout(const Arguments& args);
+ExitStatus runPrint(const Arguments& args);
 
 }  // namespace vlmtool

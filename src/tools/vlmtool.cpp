@@ -42,6 +42,8 @@ const Command kCommands[] = {
     {"exif", runExif, {{}, {"--json"}}},
     {"properties", runProperties, {{}, {"--json"}}},
     {"layout", runLayout, {}},
+    {"print", runPrint,
+     {{"--pdf", "--type", "--copies", "--photo", "--paper", "--margins", "--dpi"}, {"--cut-lines"}}},
 };
 
 }  // namespace

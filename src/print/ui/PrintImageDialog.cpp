@@ -1,0 +1,130 @@
+#include "PrintImageDialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "PrintTypeList.h"
+
+namespace vlm::print {
+
+class PhotoPreview final : public QWidget {
+ public:
+  PhotoPreview(PrintImageDialog& dialog, QSize size, QWidget* parent) : QWidget(parent), dialog_(dialog) {
+    setObjectName("152");
+    setFixedSize(size);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    dialog_.drawPreview(painter);
+  }
+
+ private:
+  PrintImageDialog& dialog_;
+};
+
+PrintImageDialog::PrintImageDialog(const PageGeometry& geometry, PhotoPictures& photos, Print print, QWidget* parent)
+    : QDialog(parent),
+      geometry_(geometry),
+      scale_(previewScale(geometry)),
+      types_(printTypesFor(geometry)),
+      photos_(photos),
+      print_(std::move(print)) {
+  setObjectName("220");
+  setWindowTitle(QStringLiteral("Print Images"));
+  auto* grid = new QGridLayout(this);
+  auto* listLabel = new QLabel(QStringLiteral("Select type of prints desired:"), this);
+  list_ = new QListWidget(this);
+  list_->setObjectName("1158");
+  list_->setItemDelegate(new PrintTypeDelegate(list_));
+  list_->setUniformItemSizes(false);
+  list_->setMinimumWidth(260);
+  fillPrintTypeList(*list_, types_);
+  grid->addWidget(listLabel, 0, 0);
+  grid->addWidget(list_, 1, 0, 4, 1);
+
+  auto* group = new QGroupBox(QStringLiteral("Print Preview"), this);
+  auto* groupLayout = new QVBoxLayout(group);
+  preview_ = new PhotoPreview(*this, scale_.page.size().expandedTo(QSize(1, 1)), group);
+  groupLayout->addWidget(preview_, 0, Qt::AlignCenter);
+  grid->addWidget(group, 0, 1, 2, 2);
+
+  auto* copiesText = new QLabel(QStringLiteral("# of times to use photo"), this);
+  copiesText->setObjectName("1277");
+  copies_ = new QSpinBox(this);
+  copies_->setObjectName("1278");
+  copies_->setRange(1, 50);
+  auto* pageText = new QLabel(QStringLiteral("Preview page"), this);
+  pageText->setObjectName("1276");
+  page_ = new QSpinBox(this);
+  page_->setObjectName("1275");
+  page_->setRange(1, 20);
+  grid->addWidget(copiesText, 2, 1);
+  grid->addWidget(copies_, 2, 2);
+  grid->addWidget(pageText, 3, 1);
+  grid->addWidget(page_, 3, 2);
+  cutLines_ = new QCheckBox(QStringLiteral("Print cutout lines for fitted photos"), this);
+  cutLines_->setObjectName("1002");
+  cutLines_->setChecked(true);
+  grid->addWidget(cutLines_, 4, 1, 1, 2);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  grid->addWidget(buttons, 5, 0, 1, 3);
+  connect(buttons, &QDialogButtonBox::accepted, this, &PrintImageDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &PrintImageDialog::reject);
+
+  list_->setCurrentRow(type_);
+  connect(list_, &QListWidget::currentRowChanged, this, &PrintImageDialog::typeChosen);
+  connect(copies_, &QSpinBox::valueChanged, this, [this] { relayout(); });
+  connect(page_, &QSpinBox::valueChanged, this, [this] { preview_->update(); });
+  connect(cutLines_, &QCheckBox::toggled, this, [this] { preview_->update(); });
+  relayout();
+}
+
+void PrintImageDialog::typeChosen(int row) {
+  if (row < 0 || row >= kPrintTypeRows) return;
+  if (types_[row].heading) {
+    // A heading only labels a group: the current type stays.
+    QSignalBlocker block(list_);
+    list_->setCurrentRow(type_);
+    return;
+  }
+  type_ = row;
+  relayout();
+}
+
+void PrintImageDialog::relayout() {
+  const PrintType& type = types_[type_];
+  layout_ = layoutPhotos(scale_, type.width, type.height, copies_->value(), photos_.count());
+  if (layout_.fits) {
+    QSignalBlocker block(page_);
+    if (layout_.pageCount < page_->value()) page_->setValue(1);
+    page_->setRange(1, layout_.pageCount);
+  }
+  preview_->update();
+}
+
+int PrintImageDialog::previewPage() const { return page_->value(); }
+
+PhotoPageJob PrintImageDialog::job() const { return {types_[type_], copies_->value(), cutLines_->isChecked()}; }
+
+void PrintImageDialog::drawPreview(QPainter& painter) {
+  painter.fillRect(scale_.page, Qt::white);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(scale_.printable.adjusted(0, 0, -1, -1));
+  if (!geometry_.usable()) return;
+  drawPhotoPage(painter, scale_, layout_, job(), page_->value(), photos_);
+}
+
+void PrintImageDialog::accept() {
+  if (print_ && print_(job())) QDialog::accept();
+}
+
+}  // namespace vlm::print
