@@ -109,6 +109,8 @@ ExitStatus usage() {
       "       vlmtool edit replay HISTORY.json IN OUT\n"
       "       vlmtool exif FILE... [--json]\n"
       "       vlmtool properties LIB PHOTO [--json]\n"
+      "       vlmtool export LIB OUTDIR [--photo NAME ...] [--size 0-6] [--custom WxH] [--original]\n"
+      "                   [--enlarge] [--sound] [--ini] [--xml] [--on-duplicate replace|add|skip]\n"
       "A \"--\" ends the options: the words after it are taken as they are.\n",
       stderr);
   return kExitUsage;

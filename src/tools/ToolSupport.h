@@ -69,5 +69,6 @@ ExitStatus runPicture(const Arguments& args);
 ExitStatus runEdit(const Arguments& args);
 ExitStatus runExif(const Arguments& args);
 ExitStatus runProperties(const Arguments& args);
+ExitStatus runExport(const Arguments& args);
 
 }  // namespace vlmtool

@@ -41,6 +41,8 @@ const Command kCommands[] = {
     {"edit", runEdit, {{"--mask-out"}, {}}},
     {"exif", runExif, {{}, {"--json"}}},
     {"properties", runProperties, {{}, {"--json"}}},
+    {"export", runExport,
+     {{"--photo", "--size", "--custom", "--on-duplicate"}, {"--original", "--enlarge", "--sound", "--ini", "--xml"}}},
 };
 
 }  // namespace
