@@ -4,6 +4,7 @@
 #include "browse/BrowsePanes.h"
 #include "browse/SlideShowCommands.h"
 #include "platform/SettingsStore.h"
+#include "share/ui/ExportCommand.h"
 #include "share/ui/ImagePropertiesWindow.h"
 #include "shell/CommandIds.h"
 #include "shell/MainWindow.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   startup.furnishWindow = [](vlm::MainWindow& window) {
     vlm::BrowsePanes* panes = vlm::attachBrowsing(window);
     vlm::attachSlideShow(window, *panes);
+    vlm::attachExport(window, [panes] { return panes->selectedPhotos(); });
     window.setHandler(vlm::cmd::ImageProperties, [&window] {
       if (vlm::DirectoryInfo* photo = window.currentPhoto())
         vlm::showImageProperties(window.dialogParent(), window.store(), *photo);

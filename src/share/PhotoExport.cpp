@@ -110,7 +110,7 @@ ExportResult ExportSelectedPhotos(LibraryStore& store, const LibraryOptions& lib
   // The error question; false when the run is to end.
   auto goOn = [&](const std::string& name, const std::string& error) {
     ++result.failed;
-    return prompts.askContinue(formatWithText(formatWithText(kExportErrorFormat, name), error));
+    return prompts.askContinue(name, error);
   };
 
   bool folderOpen = folder.open(options.outputDir);

@@ -38,8 +38,9 @@ class ExportPrompts {
   virtual bool progressStep(const std::string& text) = 0;
   // The duplicate window for the base path (the folder, "/" and the base name).
   virtual DuplicateChoice askDuplicate(const std::string& basePath) = 0;
-  // The error question; true for Yes (go on with the next photo).
-  virtual bool askContinue(const std::string& question) = 0;
+  // The error question (kExportErrorFormat) for the photo (its library name) and the reason;
+  // true for Yes (go on with the next photo).
+  virtual bool askContinue(const std::string& photoName, const std::string& reason) = 0;
 };
 
 // printf-style "%s" replaced by the text (the first one only).

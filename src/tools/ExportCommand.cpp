@@ -22,9 +22,8 @@ class ToolPrompts final : public vlm::ExportPrompts {
       std::fprintf(stderr, "%s\n", vlm::formatWithText("Duplicate file name (%s) found", basePath).c_str());
     return onDuplicate_;
   }
-  bool askContinue(const std::string& question) override {
-    std::string reason = question.substr(0, question.find("\n\n"));
-    std::fprintf(stderr, "%s\n", utf8FromLatin1(reason).c_str());
+  bool askContinue(const std::string& photoName, const std::string& reason) override {
+    std::fprintf(stderr, "Error exporting %s\n%s\n", utf8FromLatin1(photoName).c_str(), reason.c_str());
     return true;
   }
 

@@ -189,8 +189,8 @@ struct ScriptedPrompts : ExportPrompts {
     duplicateAnswers.erase(duplicateAnswers.begin());
     return answer;
   }
-  bool askContinue(const std::string& question) override {
-    questions.push_back(question);
+  bool askContinue(const std::string& photoName, const std::string& reason) override {
+    questions.push_back(formatWithText(formatWithText(kExportErrorFormat, photoName), reason));
     return continueAnswer;
   }
 };
