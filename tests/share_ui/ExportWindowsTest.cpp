@@ -14,7 +14,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+
 #include "../share/ShareTestSupport.h"
+#include "engine/BlockFormat.h"
+#include "engine/LibraryStore.h"
+#include "platform/SettingsStore.h"
+#include "share/ui/ExportCommand.h"
+#include "shell/CommandHost.h"
+#include "shell/CommandIds.h"
 #include "share/PhotoExport.h"
 #include "share/ui/ExportFilesDialog.h"
 #include "shell/FolderPicker.h"
@@ -120,6 +128,86 @@ TEST(DuplicateWindow, EachButtonGivesItsChoiceAndEscapeCancels) {
   EXPECT_EQ(dialog.windowTitle(), "Copy between libraries");
   QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
   EXPECT_EQ(dialog.exec(), static_cast<int>(DuplicateChoice::Cancel));
+}
+
+}  // namespace
+
+namespace {
+
+// Just enough of the main window for one command: its handler, the library, the status line.
+class OneCommandHost final : public CommandHost {
+ public:
+  std::map<int, std::function<void()>> handlers;
+  LibraryStore library;
+  MemorySettingsStore userSettings;
+  std::vector<QString> statuses, reports;
+
+  void setHandler(int id, std::function<void()> handler) override { handlers[id] = std::move(handler); }
+  QAction* action(int) const override { return nullptr; }
+  bool commandEnabled(int id) const override { return handlers.count(id) != 0; }
+  void runCommand(int id) override { handlers.at(id)(); }
+  WindowState state() const override { return {}; }
+  void updateCommands() override {}
+  LibraryStore& store() override { return library; }
+  SettingsStore& settings() override { return userSettings; }
+  DirectoryInfo* currentPhoto() const override { return nullptr; }
+  void setCurrentPhoto(DirectoryInfo*) override {}
+  void setStatusMessage(const QString& text) override { statuses.push_back(text); }
+  void refreshImageCount() override {}
+  void report(const QString& text) override { reports.push_back(text); }
+  QWidget* dialogParent() override { return nullptr; }
+  void watchLibrary(QObject*, std::function<void()>, std::function<void()>) override {}
+};
+
+std::vector<std::uint8_t> storedContent(const std::string& bytes) {
+  std::vector<std::uint8_t> content(4 + bytes.size());
+  writeU32(content.data(), static_cast<std::uint32_t>(bytes.size()));
+  std::copy(bytes.begin(), bytes.end(), content.begin() + 4);
+  return content;
+}
+
+// Answers the next modal window of type T once it is up.
+template <typename T>
+void whenShown(std::function<void(T&)> answer) {
+  QTimer::singleShot(50, [answer] {
+    if (auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      if (auto* typed = dynamic_cast<T*>(window)) return answer(*typed);
+    whenShown<T>(answer);
+  });
+}
+
+TEST(ExportCommandTest, OkWritesTheOptionsAndExportsTheSelectionInTheProgressWindow) {
+  TempDir dir, out;
+  OneCommandHost host;
+  ASSERT_TRUE(host.library.VLM_OpenLibrary(dir.file("Lib.vlm"), true));
+  makeJpeg(dir.file("p.jpg"), 900, 600);
+  for (const char* name : {"one", "two", "three"}) {
+    DirectoryInfo* entry = host.library.VLM_CreateEntry(name, false);
+    ASSERT_TRUE(host.library.VLM_PutFile(1, storedContent(readFile(dir.file("p.jpg"))), *entry, 0));
+  }
+  ASSERT_TRUE(host.library.VLM_SetStringOption(kExportOutputDir, out.path, true));
+  writeFile(out.file("three.jpg"), "already here");
+  attachExport(host, [&host] {
+    return std::vector<DirectoryInfo*>{host.library.photos()[2].get(), host.library.photos()[0].get()};
+  });
+
+  whenShown<ExportFilesDialog>([](ExportFilesDialog& d) {
+    d.findChild<QCheckBox*>("1252")->setChecked(true);
+    d.accept();
+  });
+  whenShown<DuplicateFileDialog>([](DuplicateFileDialog& d) { d.findChild<QPushButton*>("choice1")->click(); });
+  host.runCommand(cmd::ExportSelected);
+
+  EXPECT_EQ(host.library.VLM_GetIntegerOption(kExportXmlInfo, 0), 1);
+  EXPECT_EQ(host.library.VLM_GetStringOption(kExportFileDirectory, ""), out.path);
+  EXPECT_EQ(readFile(out.file("three.jpg")), "already here");
+  EXPECT_EQ(runCommand({"identify", "-format", "%w %h", out.file("three(1).jpg")}).out, "600 400");
+  EXPECT_EQ(runCommand({"identify", "-format", "%w %h", out.file("one.jpg")}).out, "600 400");
+  EXPECT_FALSE(std::filesystem::exists(out.file("two.jpg")));
+  EXPECT_EQ(runCommand({"xmllint", "--xpath", "count(//Image)", out.file("Lib.xml")}).out, "2\n");
+  ASSERT_FALSE(host.statuses.empty());
+  EXPECT_EQ(host.statuses.back(), "");
+  EXPECT_TRUE(host.reports.empty());
 }
 
 }  // namespace
