@@ -5,10 +5,12 @@
 //    start for all files) on the same originals as plain files;
 //  - copied unchanged (largest size, original): the export in process and `vlmtool export`,
 //    against `cp` of the plain files and `vlmtool extract` started once per photo.
-// Every row reports its time per photo; the ratios at the end compare those.
+// Every row reports its wall and processor time per photo (children's for the programs started);
+// the ratios at the end compare those.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -113,6 +115,20 @@ bool runProgram(const std::vector<std::string>& argv) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Processor seconds (user and system) of this process or of its finished children: the machine
+// is shared, so the CPU time per photo is the fairer comparison when wall time is disturbed.
+double cpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void countCpu(benchmark::State& state, double seconds) {
+  state.counters["files"] = photoCount();
+  state.counters["cpu_ms_per_photo"] = seconds * 1000.0 / double(state.iterations()) / photoCount();
+}
+
 struct NoPrompts final : vlm::ExportPrompts {
   bool progressStep(const std::string&) override { return false; }
   vlm::DuplicateChoice askDuplicate(const std::string&) override { return vlm::DuplicateChoice::Cancel; }
@@ -130,24 +146,30 @@ void exportInProcess(benchmark::State& state, int size, bool original) {
   options.imageSize = size;
   options.original = original;
   NoPrompts prompts;
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     options.outputDir = freshOut().string();
     state.ResumeTiming();
+    double before = cpuSeconds(RUSAGE_SELF);
     vlm::ExportResult result = vlm::ExportSelectedPhotos(store, libraryOptions, options, photos, prompts);
+    cpu += cpuSeconds(RUSAGE_SELF) - before;
     if (!result.success || result.picturesWritten != photoCount()) state.SkipWithError("export failed");
   }
-  state.counters["files"] = photoCount();
+  countCpu(state, cpu);
 }
 
 void runPerIteration(benchmark::State& state, const std::vector<std::string>& argv) {
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     freshOut();
     state.ResumeTiming();
+    double before = cpuSeconds(RUSAGE_CHILDREN);
     if (!runProgram(argv)) state.SkipWithError(("failed: " + argv[0]).c_str());
+    cpu += cpuSeconds(RUSAGE_CHILDREN) - before;
   }
-  state.counters["files"] = photoCount();
+  countCpu(state, cpu);
 }
 
 void Fit_Export_InProcess(benchmark::State& state) { exportInProcess(state, 1, false); }
@@ -181,16 +203,19 @@ void Copy_Cp(benchmark::State& state) {
 
 void Copy_Vlmtool_Extract_PerFile(benchmark::State& state) {
   library();
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::path out = freshOut();
     state.ResumeTiming();
+    double before = cpuSeconds(RUSAGE_CHILDREN);
     for (int i = 0; i < photoCount(); ++i)
       if (!runProgram({VLMTOOL_PATH, "extract", library(), photoName(i), "original",
                        (out / (photoName(i) + ".jpg")).string()}))
         state.SkipWithError("vlmtool extract failed");
+    cpu += cpuSeconds(RUSAGE_CHILDREN) - before;
   }
-  state.counters["files"] = photoCount();
+  countCpu(state, cpu);
 }
 
 BENCHMARK(Fit_Export_InProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -211,17 +236,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (files == run.counters.end() || run.error_occurred) continue;
       std::string name = run.benchmark_name();
       perFile_[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime() / files->second.value;
+      auto cpu = run.counters.find("cpu_ms_per_photo");
+      if (cpu != run.counters.end()) cpuPerFile_[name.substr(0, name.find('/'))] = cpu->second.value;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nTime per photo (ms), %d photos\n", photoCount());
-    for (const auto& [name, ms] : perFile_) std::printf("  %-30s %9.3f\n", name.c_str(), ms);
+    std::printf("\nPer photo (ms), %d photos             wall       cpu\n", photoCount());
+    for (const auto& [name, ms] : perFile_)
+      std::printf("  %-30s %9.3f %9.3f\n", name.c_str(), ms, cpuPerFile_[name]);
     auto ratio = [this](const char* what, const char* peer, const char* ours) {
       if (!perFile_.count(peer) || !perFile_.count(ours) || perFile_[ours] == 0) return;
-      std::printf("  %-48s %8.2fx\n", what, perFile_[peer] / perFile_[ours]);
+      double cpu = cpuPerFile_[ours] > 0 ? cpuPerFile_[peer] / cpuPerFile_[ours] : 0;
+      std::printf("  %-48s %8.2fx %8.2fx\n", what, perFile_[peer] / perFile_[ours], cpu);
     };
-    std::printf("\nPeer time / our time (above 1: we are faster)\n");
+    std::printf("\nPeer / ours (above 1: we are faster)                   wall       cpu\n");
     ratio("fit: mogrify / export in process", "Fit_Magick_Mogrify", "Fit_Export_InProcess");
     ratio("fit: mogrify / vlmtool export", "Fit_Magick_Mogrify", "Fit_Vlmtool_Export");
     ratio("copy: cp / export in process", "Copy_Cp", "Copy_Export_InProcess");
@@ -231,6 +260,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> perFile_;
+  std::map<std::string, double> cpuPerFile_;
 };
 
 }  // namespace
