@@ -38,29 +38,34 @@ class PhotoExporter {
   }
 
   bool writePicture(DirectoryInfo& photo, const std::string& base, bool replace) {
+    // The largest size of the original is the stored file whatever its size: it is copied
+    // without being decoded first.
+    if (options_.imageSize == kLargestSizeAvailable && options_.original) return copyBest(photo, base, replace);
     CIDImage image;
     if (!pictures_.loadBestPicture(photo, image, options_.original)) return failWithStore("Cannot load the picture");
     int w = image.width(), h = image.height();
     ExportBox box = exportBox(options_, w, h);
-    bool unchanged = options_.imageSize == kLargestSizeAvailable && options_.original;
-    if (!unchanged && (box.width < w || box.height < h || options_.enlarge)) {
-      if (image.fit(box.width, box.height, true) != imgerr::kNone) return fail("Not enough memory to fit the picture");
-      std::vector<std::uint8_t> bytes;
-      int code = image.encode(imgtype::kJpeg, quality_, bytes);
-      if (code != imgerr::kNone) return fail(CIDImage::errorText(code));
-      if (!folder_.writeFile(base + ".jpg", bytes.data(), bytes.size(), replace)) return fail(folder_.lastError());
-    } else {
-      int choice = chooseBestPicture(pictures_.factsFor(photo, options_.original));
-      if (choice < 0) return fail("Cannot load the picture");
-      int kind = kindOfChoice(choice);
-      std::string extension = safeExtension(StoredPictures::extensionForKind(photo, kind));
-      if (!writeStored(photo, kind, base + "." + extension, replace)) return false;
-    }
+    if (!(box.width < w || box.height < h || options_.enlarge)) return copyBest(photo, base, replace);
+    if (image.fit(box.width, box.height, true) != imgerr::kNone) return fail("Not enough memory to fit the picture");
+    std::vector<std::uint8_t> bytes;
+    int code = image.encode(imgtype::kJpeg, quality_, bytes);
+    if (code != imgerr::kNone) return fail(CIDImage::errorText(code));
+    if (!folder_.writeFile(base + ".jpg", bytes.data(), bytes.size(), replace)) return fail(folder_.lastError());
     ++result_.picturesWritten;
     return true;
   }
 
  private:
+  bool copyBest(DirectoryInfo& photo, const std::string& base, bool replace) {
+    int choice = chooseBestPicture(pictures_.factsFor(photo, options_.original));
+    if (choice < 0) return fail("Cannot load the picture");
+    int kind = kindOfChoice(choice);
+    std::string extension = safeExtension(StoredPictures::extensionForKind(photo, kind));
+    if (!writeStored(photo, kind, base + "." + extension, replace)) return false;
+    ++result_.picturesWritten;
+    return true;
+  }
+
   bool writeStored(DirectoryInfo& photo, int type, const std::string& name, bool replace) {
     std::vector<std::uint8_t> content;
     store_.clearLastError();
