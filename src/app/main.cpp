@@ -6,6 +6,7 @@
 #include "options/Options.h"
 #include "platform/SettingsStore.h"
 #include "print/ui/PrintingCommands.h"
+#include "share/ui/ExportCommand.h"
 #include "share/ui/ImagePropertiesWindow.h"
 #include "shell/CommandIds.h"
 #include "shell/MainWindow.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     vlm::attachSlideShow(window, *panes);
     vlm::attachOptions(window);
     vlm::attachPrinting(window, {[panes] { return panes->selectedPhotos(); }, [panes] { return panes->model().rows(); }});
+    vlm::attachExport(window, [panes] { return panes->selectedPhotos(); });
     window.setHandler(vlm::cmd::ImageProperties, [&window] {
       if (vlm::DirectoryInfo* photo = window.currentPhoto())
         vlm::showImageProperties(window.dialogParent(), window.store(), *photo);

@@ -71,5 +71,6 @@ ExitStatus runExif(const Arguments& args);
 ExitStatus runProperties(const Arguments& args);
 ExitStatus runLayout(const Arguments& args);
 ExitStatus runPrint(const Arguments& args);
+ExitStatus runExport(const Arguments& args);
 
 }  // namespace vlmtool

@@ -44,6 +44,8 @@ const Command kCommands[] = {
     {"layout", runLayout, {}},
     {"print", runPrint,
      {{"--pdf", "--type", "--copies", "--photo", "--paper", "--margins", "--dpi"}, {"--cut-lines"}}},
+    {"export", runExport,
+     {{"--photo", "--size", "--custom", "--on-duplicate"}, {"--original", "--enlarge", "--sound", "--ini", "--xml"}}},
 };
 
 }  // namespace
