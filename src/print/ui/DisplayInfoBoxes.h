@@ -1,6 +1,6 @@
-// The display-information check boxes: one per information column (a Date/Time column has a date
-// and a time box), at most 18, and "File Name" last. A small private version for the report
-// dialog, kept behind this one function so the shared widget can take its place.
+// The report dialog's display-information check boxes: the Options sheet's shared widget (one box per
+// information column, two for a Date/Time column, at most 18, then "File Name"), with a change
+// callback for the preview.
 #pragma once
 
 #include <QWidget>
