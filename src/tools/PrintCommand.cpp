@@ -1,6 +1,7 @@
 // vlmtool print photos LIB --pdf OUT --type ROW [--copies C] [--photo NAME ...] [--cut-lines]
 //                   [--paper letter|a4] [--margins IN | --margins L,T,R,B] [--dpi D]
 // vlmtool print report LIB --pdf OUT [--paper ...] [--margins ...] [--dpi D]
+// vlmtool print layout LIB NAME --pdf OUT [--paper ...] [--margins ...] [--dpi D]
 // Prints into a PDF with the same print core the program uses; prints the layout as JSON.
 #include <QGuiApplication>
 #include <cstdio>
@@ -117,13 +118,15 @@ ExitStatus printPhotos(const Arguments& args, const vlm::print::PdfPrinterSettin
 }  // namespace
 
 ExitStatus runPrint(const Arguments& args) {
-  if (args.positional.size() != 2) return usage();
+  if (args.positional.empty()) return usage();
   const std::string& what = args.positional[0];
-  if (what != "photos" && what != "report") return usage();
+  if (what != "photos" && what != "report" && what != "layout") return usage();
+  if (args.positional.size() != (what == "layout" ? 3u : 2u)) return usage();
   auto settings = pdfSettings(args);
   if (!settings) return kExitUsage;
   if (!ensureGui()) return failure("Cannot start the drawing platform");
   if (what == "photos") return printPhotos(args, *settings);
+  if (what == "layout") return runPrintLayout(args, *settings);
   return runPrintReport(args, *settings);
 }
 

@@ -1,4 +1,4 @@
-// The two halves of vlmtool print: photo pages and the report, both into a PDF.
+// The parts of vlmtool print: photo pages, the report and a stored layout, each into a PDF.
 #pragma once
 
 #include "ToolSupport.h"
@@ -7,5 +7,6 @@
 namespace vlmtool {
 
 ExitStatus runPrintReport(const Arguments& args, const vlm::print::PdfPrinterSettings& settings);
+ExitStatus runPrintLayout(const Arguments& args, const vlm::print::PdfPrinterSettings& settings);
 
 }  // namespace vlmtool

@@ -114,6 +114,7 @@ ExitStatus usage() {
       "       vlmtool print photos LIB --pdf OUT --type ROW [--copies C] [--photo NAME ...] [--cut-lines]\n"
       "                   [--paper letter|a4] [--margins IN | --margins L,T,R,B] [--dpi D]\n"
       "       vlmtool print report LIB --pdf OUT [--paper letter|a4] [--margins ...] [--dpi D]\n"
+      "       vlmtool print layout LIB NAME --pdf OUT [--paper letter|a4] [--margins ...] [--dpi D]\n"
       "       vlmtool export LIB OUTDIR [--photo NAME ...] [--size 0-6] [--custom WxH] [--original]\n"
       "                   [--enlarge] [--sound] [--ini] [--xml] [--on-duplicate replace|add|skip]\n"
       "A \"--\" ends the options: the words after it are taken as they are.\n",

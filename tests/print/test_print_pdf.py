@@ -213,6 +213,50 @@ class PrintPdfTest(unittest.TestCase):
         out, layout = self.print_report("--dpi", "100")
         self.assertEqual(layout["pages"], 1)
 
+    def test_stored_layout_prints_on_one_page_from_the_printable_centre(self):
+        import json
+        self.add_photo("pic", "red", 60, 40)
+        layout = [
+            {"class": "CDrawRect", "position": [0, 0, 100, 100], "tracking": [0, 0, 100, 100], "kind": 0,
+             "brush": {"style": 0, "color": 0x00FF00, "hatch": 0}},
+            {"class": "CDrawImage", "position": [-300, -200, -150, -100], "tracking": [-300, -200, -150, -100],
+             "crop": [0, 0, 60, 40], "cropped_size": [60, 40], "full": [0, 0, 60, 40], "photo_name": "pic"},
+            {"class": "CDrawText", "position": [-300, 300, 300, 200], "tracking": [-300, 300, 300, 200],
+             "text": "Printed words"},
+            {"class": "CDrawText", "position": [-300, 450, 300, 350], "tracking": [-300, 450, 300, 350]},
+        ]
+        gone = [dict(layout[1], photo_name="gone")]
+        for name, records in (("Page", layout), ("Gone", gone)):
+            with open(self.path(name + ".json"), "w") as f:
+                json.dump(records, f)
+            self.check(run(VLMTOOL, "layout", "encode", self.path(name + ".json"), self.path(name + ".bin")))
+            self.check(run(VLMTOOL, "layout", "put", self.lib, name, self.path(name + ".bin")))
+
+        out = self.path("layout.pdf")
+        result = self.check(run(VLMTOOL, "print", "layout", self.lib, "Page", "--pdf", out, "--paper", "letter",
+                                "--margins", "0.25", "--dpi", "600"))
+        self.assertEqual(json.loads(result.stdout), {"pages": 1, "objects": 4, "page": [800, 1050], "dpi": [600, 600]})
+        self.assertEqual(self.pdfinfo(out)["Pages"].strip(), "1")
+        text = self.check(run("pdftotext", out, "-")).stdout.decode()
+        self.assertIn("Printed words", text)
+        self.assertNotIn("Double click to edit text", text)
+        # At 50 dpi the printable centre is at (212.5, 275): the square spans one inch right and up
+        # from it, the picture 1.5 x 1 inch left of and below it.
+        width, height, pixel = self.render(out, 50)
+        self.assertEqual((width, height), (425, 550))
+        self.assertEqual(pixel(237, 250), (0, 255, 0))
+        for outside in ((207, 250), (268, 250), (237, 219), (237, 281)):
+            self.assertEqual(pixel(*outside), (255, 255, 255), outside)
+        self.assertTrue(near(pixel(100, 350), COLOURS["red"]), pixel(100, 350))
+        self.assertEqual(pixel(100, 381), (255, 255, 255))
+
+        result = self.check(run(VLMTOOL, "print", "layout", self.lib, "Gone", "--pdf", out))
+        self.assertEqual(json.loads(result.stdout)["objects"], 0)
+        self.assertIn(b"Image in layout(gone) not found in current database.", result.stderr)
+        result = run(VLMTOOL, "print", "layout", self.lib, "Missing", "--pdf", out)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(b"No layout named Missing", result.stderr)
+
     def test_refuses_headings_and_bad_geometry(self):
         self.add_photo("one", "blue")
         for options in (["--type", "0"], ["--type", "18"], ["--type", "21"], ["--type", "1", "--copies", "51"],
