@@ -1,0 +1,101 @@
+"""The real velledit under Xvfb: the frame with a photo, the function menu with a sub-menu opened
+by resting the pointer on a row, and the "VLM External Edit" rule for the welcome dialog. The
+screenshots stay in the build folder for a person to look at."""
+import os
+import re
+import subprocess
+import tempfile
+import time
+import unittest
+
+from x_session import XServerTest
+
+VELLEDIT = os.environ["VELLEDIT"]
+SHOTS = os.environ.get("SCREENSHOT_DIR", tempfile.gettempdir())
+WELCOME = re.compile(r'"Vellumine VellEdit": \(')
+
+
+def pixel(shot, x, y):
+    out = subprocess.run(["convert", shot, "-format", "%%[hex:u.p{%d,%d}]" % (x, y), "info:-"],
+                         capture_output=True, text=True, check=True).stdout
+    return out.strip().upper()[:6]
+
+
+class VellEditEndToEnd(XServerTest):
+    SCREEN = (1024, 768)
+    EXTRA_ENV = {"VELLEDIT_WELCOME_MS": "1500"}
+
+    def setUp(self):
+        super().setUp()
+        self.photo = os.path.join(self.tmp, "photo.jpg")
+        subprocess.run(["convert", "-size", "900x600", "gradient:orange-navy", "-fill", "white",
+                        "-draw", "circle 450,300 450,380", self.photo], check=True)
+
+    def shot(self, name):
+        path = os.path.join(SHOTS, name)
+        subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", path], check=True)
+        return path
+
+    def window_origin(self, title):
+        ids = subprocess.run(["xdotool", "search", "--name", title], env=self.env, capture_output=True,
+                             text=True).stdout.split()
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", ids[-1]], env=self.env,
+                                  capture_output=True, text=True, check=True).stdout
+        values = dict(line.split("=") for line in geometry.split())
+        return int(values["X"]), int(values["Y"])
+
+    def test_frame_menu_and_sub_menu(self):
+        program = self.start_program([VELLEDIT, "  \"%s\"  " % self.photo])
+        title = "Vellumine VellEdit - %s" % self.photo
+        try:
+            self.wait_for_window(program, lambda: title in self.window_names())
+            # The welcome dialog comes after 200 ms and closes itself.
+            self.wait_for_window(program, lambda: WELCOME.search(self.window_names()), seconds=20)
+            self.wait_for_window(program, lambda: not WELCOME.search(self.window_names()), seconds=20)
+            time.sleep(1)
+            frame = self.shot("velledit-frame.png")
+            x, y = self.window_origin(title)
+            # Top-level rows: Main Menu, File, Options, Help, Editing Menu, Whole Image Operations.
+            row_x, row_y = x + 5 + 100, y + 5 + 5 * 40 + 22
+            self.assertEqual(pixel(frame, row_x, row_y), "E0E0FF")
+            sub_x = x + 5 + 230 + 100
+            before = pixel(frame, sub_x, row_y)
+            self.assertNotEqual(before, "E0E0FF")
+            subprocess.run(["xdotool", "mousemove", str(row_x), str(row_y)], env=self.env, check=True)
+            time.sleep(0.3)
+            subprocess.run(["xdotool", "mousemove", str(row_x + 3), str(row_y + 1)], env=self.env, check=True)
+            time.sleep(1.5)
+            menu = self.shot("velledit-sub-menu.png")
+            self.assertEqual(pixel(menu, sub_x, row_y), "E0E0FF")
+            # Enter and Escape leave the editor open.
+            subprocess.run(["xdotool", "key", "Return", "Escape"], env=self.env, check=True)
+            time.sleep(0.5)
+            self.assertIsNone(program.poll())
+            self.assertIn(title, self.window_names())
+        finally:
+            program.terminate()
+            program.wait(timeout=10)
+
+    def test_external_edit_name_skips_the_welcome(self):
+        for name, welcome in (("VLM External Edit1.jpg", False), ("VLM External Edit.jpg", True)):
+            path = os.path.join(self.tmp, name)
+            subprocess.run(["cp", self.photo, path], check=True)
+            # A bare name: the program runs in the photo's folder.
+            here = os.getcwd()
+            os.chdir(self.tmp)
+            try:
+                program = self.start_program([VELLEDIT, name], env=dict(self.env, VELLEDIT_WELCOME_MS="4000"))
+            finally:
+                os.chdir(here)
+            program_cwd_title = "Vellumine VellEdit - %s" % name
+            try:
+                self.wait_for_window(program, lambda: program_cwd_title in self.window_names())
+                time.sleep(1.5)
+                self.assertEqual(bool(WELCOME.search(self.window_names())), welcome, name)
+            finally:
+                program.terminate()
+                program.wait(timeout=10)
+
+
+if __name__ == "__main__":
+    unittest.main()
