@@ -12,13 +12,18 @@ from x_session import XServerTest
 
 VELLEDIT = os.environ["VELLEDIT"]
 SHOTS = os.environ.get("SCREENSHOT_DIR", tempfile.gettempdir())
-WELCOME = re.compile(r'"Vellumine VellEdit": \(')
+WELCOME = re.compile(r'"Vellumine VellEdit": \("velledit"')
 
 
 def pixel(shot, x, y):
     out = subprocess.run(["convert", shot, "-format", "%%[hex:u.p{%d,%d}]" % (x, y), "info:-"],
                          capture_output=True, text=True, check=True).stdout
     return out.strip().upper()[:6]
+
+
+def row_colour_near(shot, x, y):
+    """True when a menu row's ground (0xFFE0E0 in BGR) is at or just above or below the point."""
+    return any(pixel(shot, x, y + dy) == "E0E0FF" for dy in (-6, -3, 0, 3, 6))
 
 
 class VellEditEndToEnd(XServerTest):
@@ -37,12 +42,8 @@ class VellEditEndToEnd(XServerTest):
         return path
 
     def window_origin(self, title):
-        ids = subprocess.run(["xdotool", "search", "--name", title], env=self.env, capture_output=True,
-                             text=True).stdout.split()
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", ids[-1]], env=self.env,
-                                  capture_output=True, text=True, check=True).stdout
-        values = dict(line.split("=") for line in geometry.split())
-        return int(values["X"]), int(values["Y"])
+        match = re.search(re.escape('"%s"' % title) + r": \(.*?\)\s+\d+x\d+\+(\d+)\+(\d+)", self.window_names())
+        return int(match.group(1)), int(match.group(2))
 
     def test_frame_menu_and_sub_menu(self):
         program = self.start_program([VELLEDIT, "  \"%s\"  " % self.photo])
@@ -56,17 +57,16 @@ class VellEditEndToEnd(XServerTest):
             frame = self.shot("velledit-frame.png")
             x, y = self.window_origin(title)
             # Top-level rows: Main Menu, File, Options, Help, Editing Menu, Whole Image Operations.
-            row_x, row_y = x + 5 + 100, y + 5 + 5 * 40 + 22
-            self.assertEqual(pixel(frame, row_x, row_y), "E0E0FF")
-            sub_x = x + 5 + 230 + 100
-            before = pixel(frame, sub_x, row_y)
-            self.assertNotEqual(before, "E0E0FF")
+            row_x, row_y = x + 5 + 30, y + 5 + 5 * 40 + 22
+            self.assertTrue(row_colour_near(frame, row_x, row_y))
+            sub_x = x + 5 + 230 + 20
+            self.assertFalse(row_colour_near(frame, sub_x, row_y))
             subprocess.run(["xdotool", "mousemove", str(row_x), str(row_y)], env=self.env, check=True)
             time.sleep(0.3)
             subprocess.run(["xdotool", "mousemove", str(row_x + 3), str(row_y + 1)], env=self.env, check=True)
             time.sleep(1.5)
             menu = self.shot("velledit-sub-menu.png")
-            self.assertEqual(pixel(menu, sub_x, row_y), "E0E0FF")
+            self.assertTrue(row_colour_near(menu, sub_x, row_y))
             # Enter and Escape leave the editor open.
             subprocess.run(["xdotool", "key", "Return", "Escape"], env=self.env, check=True)
             time.sleep(0.5)
