@@ -1,6 +1,7 @@
 // The editor window offscreen: dispatch and its refusals, opening, zoom, leaving, and the Undo
 // and Redo buttons over the history.
 #include <QLabel>
+#include <QPointer>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
@@ -208,4 +209,26 @@ TEST(EditorFrame, TitleMenuAndCompanionsAfterOpening) {
   // The base copy holds only the visible part at screen size.
   EXPECT_EQ(editor.window->view()->baseCopy().size(), editor.window->view()->scrollSize().boundedTo(
                                                            editor.window->view()->viewport()->size()));
+}
+
+TEST(EditorDispatch, ClickingAnUnsupportedItemInASubMenu) {
+  QTemporaryDir dir;
+  EditorUnderTest editor;
+  editor.window->start();
+  ASSERT_TRUE(editor.window->openFile(writePicture(dir, "a.png", imgtype::kPng)));
+  QPointer<MenuWindow> top = editor.window->menuWindow();
+  ASSERT_TRUE(top);
+  // Top level in file mode: Main Menu, File, Options, Help, Editing Menu, Whole Image Operations.
+  top->restAt(top->rowRect(5).center());
+  QPointer<MenuWindow> sub = top->subMenu();
+  ASSERT_TRUE(sub);
+  ASSERT_EQ(sub->rows()[4].entry.text, "Brightness/Contrast");
+  QTest::mouseClick(sub, Qt::LeftButton, {}, sub->rowRect(4).center());
+  EXPECT_EQ(editor.messages, std::vector<std::string>{kNotSupportedMessage});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(top);
+  EXPECT_FALSE(sub);
+  ASSERT_NE(editor.window->menuWindow(), nullptr);
+  EXPECT_TRUE(editor.window->menuWindow()->isVisible());
+  EXPECT_EQ(editor.window->menuWindow()->subMenu(), nullptr);
 }

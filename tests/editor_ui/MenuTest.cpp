@@ -1,5 +1,7 @@
 // The function menu: rows per mode, the tree with recent files, and the menu window's geometry,
 // scrolling and sub-menus.
+#include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -122,4 +124,29 @@ TEST(MenuWindowGeometry, SubMenusHoverAndDispatch) {
   ASSERT_NE(menu.subMenu(), nullptr);
   menu.subMenu()->clickAt(menu.subMenu()->rowRect(2).center());
   EXPECT_EQ(chosen, std::vector<int>{81});
+}
+
+TEST(MenuWindowGeometry, AClickThatRebuildsTheMenuOutlivesItsWindow) {
+  // A leaf in a sub-menu whose dispatch replaces the whole menu (as an unsupported item does):
+  // the windows go only after the click, so the click never runs on a freed window.
+  QWidget editor;
+  editor.resize(1200, 900);
+  std::vector<MenuNode> rows = rowsNamed(3);
+  rows[1].children = rowsNamed(2);
+  QPointer<MenuWindow> top;
+  int clicks = 0;
+  top = new MenuWindow(&editor, QRect(0, 0, 300, 500), rows, 0, 0, nullptr, [&](int) {
+    ++clicks;
+    top->closeSubMenus();
+    top->hide();
+    top->deleteLater();
+  });
+  top->restAt(top->rowRect(1).center());
+  QPointer<MenuWindow> sub = top->subMenu();
+  ASSERT_TRUE(sub);
+  QTest::mouseClick(sub, Qt::LeftButton, {}, sub->rowRect(0).center());
+  EXPECT_EQ(clicks, 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(top);
+  EXPECT_FALSE(sub);
 }

@@ -132,7 +132,6 @@ EditorWindow::EditorWindow(EditorOptions options, QWidget* parent)
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
                                                                                     : QString();
   };
-  CIDImage::setDefaultQuestionHandler({});
   document_.setQuestionHandler([this](const std::string& question) {
     return ask_(QString::fromLatin1(question.c_str())) == QMessageBox::Yes;
   });
@@ -314,7 +313,12 @@ void EditorWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void EditorWindow::rebuildMenuWindow() {
-  delete menu_.data();
+  // The old menu may be the one whose click led here: it goes after the event.
+  if (menu_) {
+    menu_->closeSubMenus();
+    menu_->hide();
+    menu_->deleteLater();
+  }
   int top = unitHeight_ / 50;
   QRect area(0, top, layout_.strip, std::max(0, layout_.undoRedoRow.y - 4 - top));
   menu_ = new MenuWindow(this, area, buildMenuTree(table_, recent_), 0, 0, nullptr, [this](int id) { dispatch(id); });

@@ -127,7 +127,11 @@ void MenuWindow::closeSubMenus() {
   MenuWindow* sub = sub_;
   sub_ = nullptr;
   subRow_ = -1;
-  delete sub;
+  // The click that closes a chain usually arrives in one of its windows: they go once the event
+  // is over, not under its feet.
+  sub->closeSubMenus();
+  sub->hide();
+  sub->deleteLater();
 }
 
 void MenuWindow::openSubMenu(int row) {
