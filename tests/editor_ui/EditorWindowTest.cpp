@@ -202,6 +202,12 @@ TEST(EditorFrame, TitleMenuAndCompanionsAfterOpening) {
   EXPECT_EQ(editor.window->menuWindow()->x(), 5);
   EXPECT_TRUE(editor.window->paneText(1).startsWith("  "));
   EXPECT_TRUE(editor.window->paneText(1).endsWith("MB"));
+  editor.window->showTrackingRect(QRect(12, 7, 100, 50));
+  EXPECT_EQ(editor.window->paneText(3).toStdString(), "   12x7");
+  EXPECT_EQ(editor.window->paneText(4).toStdString(), "  100x50");
+  editor.window->showTrackingRect(QRect());
+  EXPECT_TRUE(editor.window->paneText(3).isEmpty());
+  EXPECT_TRUE(editor.window->paneText(4).isEmpty());
   const EditorLayout& layout = editor.window->layoutNow();
   EXPECT_EQ(editor.window->view()->geometry(),
             QRect(layout.view.x, layout.view.y, layout.view.width, layout.view.height));

@@ -341,6 +341,12 @@ void EditorWindow::showSize() {
   panes_[2]->setText(QString::fromStdString(sizePaneText(document_.width(), document_.height())));
 }
 
+void EditorWindow::showTrackingRect(const QRect& rect) {
+  bool none = rect.isEmpty();
+  panes_[3]->setText(none ? QString() : QString::fromStdString(sizePaneText(rect.left(), rect.top())));
+  panes_[4]->setText(none ? QString() : QString::fromStdString(sizePaneText(rect.width(), rect.height())));
+}
+
 QString EditorWindow::paneText(int pane) const {
   if (pane == 1) return QString::fromStdString(memoryPaneText(memoryInUseMegabytes()));
   return pane >= 0 && pane < 5 ? panes_[pane]->text() : QString();

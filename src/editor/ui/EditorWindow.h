@@ -83,6 +83,8 @@ class EditorWindow : public QDialog {
   void startupTimer();
   void undoTo(std::size_t index);
   void redoTo(std::size_t index);
+  // Panes 3 and 4: the tracking rectangle's top-left corner and size, empty for an empty one.
+  void showTrackingRect(const QRect& rect);
 
   // --- state ---------------------------------------------------------------------------------
   bool libraryMode() const { return libraryMode_; }
