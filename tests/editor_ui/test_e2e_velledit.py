@@ -76,6 +76,12 @@ class VellEditEndToEnd(XServerTest):
             program.terminate()
             program.wait(timeout=10)
 
+    def test_no_display_ends_quietly(self):
+        # Without any display the library declines (-1) instead of the platform ending the process.
+        env = {key: value for key, value in self.env.items() if key not in ("DISPLAY", "QT_QPA_PLATFORM")}
+        done = subprocess.run([VELLEDIT, self.photo], env=env, capture_output=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+
     def test_external_edit_name_skips_the_welcome(self):
         for name, welcome in (("VLM External Edit1.jpg", False), ("VLM External Edit.jpg", True)):
             path = os.path.join(self.tmp, name)
