@@ -76,6 +76,13 @@ class VellEditEndToEnd(XServerTest):
             program.terminate()
             program.wait(timeout=10)
 
+    def test_compare_mode_on_this_display(self):
+        # No panel opens compare mode yet, so the widget test that sets it up runs on this display.
+        done = subprocess.run([os.environ["EDITOR_UI_TESTS"], "--gtest_filter=ImageViewer.CompareModeAndTheDivider"],
+                              env=dict(self.env, SCREENSHOT_DIR=SHOTS), capture_output=True, text=True, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stdout[-3000:] + done.stderr[-3000:])
+        self.assertTrue(os.path.exists(os.path.join(SHOTS, "velledit-compare.png")))
+
     def test_no_display_ends_quietly(self):
         # Without any display the library declines (-1) instead of the platform ending the process.
         env = {key: value for key, value in self.env.items() if key not in ("DISPLAY", "QT_QPA_PLATFORM")}
