@@ -1,7 +1,9 @@
 // Opening and saving: the type a save writes, the history after good and failed saves, the
 // recent files, the filters and the open dialog's preview.
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QLabel>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -198,4 +200,24 @@ TEST(EditorFileDialogs, FiltersPreviewAndQuality) {
   EXPECT_EQ(quality.quality(), 100);
   quality.spin()->setValue(10);
   EXPECT_EQ(quality.quality(), 50);
+}
+
+TEST(EditorFileDialogs, JpegQualityItemStoresTheSetting) {
+  EditorUnderTest editor;
+  editor.window->start();
+  auto answer = [](int value, bool ok) {
+    QTimer::singleShot(0, [value, ok] {
+      auto* dialog = qobject_cast<JpegQualityDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->spin()->value(), 75);
+      dialog->spin()->setValue(value);
+      ok ? dialog->accept() : dialog->reject();
+    });
+  };
+  answer(88, false);
+  editor.window->dispatch(50);
+  EXPECT_FALSE(editor.settings.has(kEditorSection, "JPG Quality"));
+  answer(88, true);  // the dialog still opens with 75: the cancelled 88 was not kept
+  editor.window->dispatch(50);
+  EXPECT_EQ(editor.settings.readInt(kEditorSection, "JPG Quality", 0), 88);
 }
