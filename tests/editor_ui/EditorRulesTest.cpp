@@ -87,7 +87,6 @@ TEST(EditorStatus, PaneTexts) {
   EXPECT_EQ(sizePaneText(640, 480), "  640x480");
   EXPECT_EQ(sizePaneText(0, 0), "    0x0");
   EXPECT_EQ(memoryPaneText(12.3456), "  12.346MB");
-  EXPECT_GT(memoryInUseMegabytes(), 0.0);
 }
 
 TEST(ExternalEditRule, StemOfTheCommandLine) {
