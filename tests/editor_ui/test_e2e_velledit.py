@@ -52,6 +52,8 @@ class VellEditEndToEnd(XServerTest):
             self.wait_for_window(program, lambda: title in self.window_names())
             # The welcome dialog comes after 200 ms and closes itself.
             self.wait_for_window(program, lambda: WELCOME.search(self.window_names()), seconds=20)
+            time.sleep(0.3)
+            self.shot("velledit-welcome.png")
             self.wait_for_window(program, lambda: not WELCOME.search(self.window_names()), seconds=20)
             time.sleep(1)
             frame = self.shot("velledit-frame.png")
@@ -67,6 +69,22 @@ class VellEditEndToEnd(XServerTest):
             time.sleep(1.5)
             menu = self.shot("velledit-sub-menu.png")
             self.assertTrue(row_colour_near(menu, sub_x, row_y))
+            # File > Open shows the preview dialog; Escape cancels it and the editor stays.
+            file_y = y + 5 + 1 * 40 + 22
+            subprocess.run(["xdotool", "mousemove", str(row_x), str(file_y)], env=self.env, check=True)
+            time.sleep(0.3)
+            subprocess.run(["xdotool", "mousemove", str(row_x + 3), str(file_y + 1)], env=self.env, check=True)
+            time.sleep(1.5)
+            self.shot("velledit-file-menu.png")
+            # The File sub-menu is centred on its row but never above the area: "Open" is its first row.
+            subprocess.run(["xdotool", "mousemove", str(sub_x), str(y + 5 + 3 + 20), "click", "1"], env=self.env,
+                           check=True)
+            self.wait_for_window(program, lambda: "Open Image File for Editing" in self.window_names(), seconds=20)
+            time.sleep(1)
+            self.shot("velledit-open-dialog.png")
+            subprocess.run(["xdotool", "key", "Escape"], env=self.env, check=True)
+            self.wait_for_window(program, lambda: "Open Image File for Editing" not in self.window_names(),
+                                 seconds=20)
             # Enter and Escape leave the editor open.
             subprocess.run(["xdotool", "key", "Return", "Escape"], env=self.env, check=True)
             time.sleep(0.5)

@@ -182,9 +182,10 @@ void EditorWindow::buildWidgets() {
     }
   }
   panes_[0]->setText("Ready");
+  auto showMemory = [this] { panes_[1]->setText(QString::fromStdString(memoryPaneText(memoryInUseMegabytes()))); };
+  showMemory();
   auto* idle = new QTimer(this);
-  connect(idle, &QTimer::timeout, this,
-          [this] { panes_[1]->setText(QString::fromStdString(memoryPaneText(memoryInUseMegabytes()))); });
+  connect(idle, &QTimer::timeout, this, showMemory);
   idle->start(1000);
 
   view_ = new VE_ImageViewer(this);
