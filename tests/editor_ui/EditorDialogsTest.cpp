@@ -1,6 +1,9 @@
 // The welcome dialog, the About line, help pages and placement from the settings. URLs the editor
 // hands to the desktop are caught here instead of starting a browser.
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QTest>
@@ -78,6 +81,22 @@ TEST(EditorPlacement, WindowFromTheSettings) {
                                          std::max(560, editor.window->minimumHeight())));
   EXPECT_EQ(editor.window->pos(), QPoint(30, 40));
   EXPECT_EQ(editor.window->windowTitle().toStdString(), "Vellumine VellEdit");
+}
+
+TEST(EditorHelp, AboutItemShowsTitleAndReleaseLine) {
+  EditorUnderTest editor;
+  editor.window->start();
+  QStringList texts;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->objectName().toStdString(), "AboutBox");
+    for (QLabel* label : box->findChildren<QLabel*>()) texts << label->text();
+    static_cast<QDialog*>(box)->accept();
+  });
+  editor.window->dispatch(37);
+  EXPECT_TRUE(texts.contains("Vellumine VellEdit"));
+  EXPECT_TRUE(texts.contains(releaseLevelLine()));
 }
 
 #include "EditorDialogsTest.moc"

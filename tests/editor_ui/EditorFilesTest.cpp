@@ -177,6 +177,10 @@ TEST(EditorFileDialogs, FiltersPreviewAndQuality) {
   FilePreview bigPreview = loadFilePreview(QString::fromStdString(jpeg));
   EXPECT_EQ(bigPreview.picture.size(), QSize(256, 192));
   EXPECT_EQ(previewSizeText(bigPreview.width, bigPreview.height).toStdString(), "2048 x 1536\nPixels");
+  // Not a multiple of eight: the decoded eighth is 113 x 75, the size shown is the file's own.
+  FilePreview oddPreview = loadFilePreview(QString::fromStdString(writePicture(dir, "odd.jpg", imgtype::kJpeg, 900, 600)));
+  EXPECT_EQ(oddPreview.picture.size(), QSize(113, 75));
+  EXPECT_EQ(previewSizeText(oddPreview.width, oddPreview.height).toStdString(), "900 x 600\nPixels");
   FilePreview smallPreview = loadFilePreview(QString::fromStdString(png));
   EXPECT_EQ(previewSizeText(smallPreview.width, smallPreview.height).toStdString(), "640 x 480\nPixels");
   FilePreview none = loadFilePreview(dir.path() + "/missing.png");

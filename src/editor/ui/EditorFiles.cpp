@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QSpinBox>
@@ -91,11 +92,16 @@ FilePreview loadFilePreview(const QString& path) {
   bool jpeg = imageTypeFromPath(bytes) == imgtype::kJpeg;
   if (jpeg) image.setJpegDecodeScale(1, 8);
   if (image.loadFile(bytes) != 0 || !image.hasImage()) return preview;
-  // A JPEG decoded at one eighth stands for a picture eight times its size.
-  int factor = image.type() == imgtype::kJpeg && jpeg ? 8 : 1;
   preview.picture = toQImage(image);
-  preview.width = image.width() * factor;
-  preview.height = image.height() * factor;
+  preview.width = image.width();
+  preview.height = image.height();
+  if (image.type() == imgtype::kJpeg && jpeg) {
+    // An eighth rounds up (900 pixels decode to 113), so eight times the decoded size can be
+    // wrong by up to 7 pixels: the size comes from the file's header where it can be read.
+    QSize full = QImageReader(path).size();
+    preview.width = full.isValid() ? full.width() : image.width() * 8;
+    preview.height = full.isValid() ? full.height() : image.height() * 8;
+  }
   return preview;
 }
 
