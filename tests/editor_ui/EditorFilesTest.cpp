@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <cstdlib>
 #include <QLabel>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -190,6 +191,13 @@ TEST(EditorFileDialogs, FiltersPreviewAndQuality) {
   EXPECT_EQ(dialog.windowTitle().toStdString(), kOpenTitle);
   dialog.showPreviewOf(QString::fromStdString(png));
   EXPECT_EQ(dialog.sizeLabel()->text().toStdString(), "640 x 480\nPixels");
+  if (const char* folder = std::getenv("SCREENSHOT_DIR")) {
+    dialog.showPreviewOf(QString::fromStdString(jpeg));
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.grab().save(QString(folder) + "/velledit-open-preview.png");
+    dialog.showPreviewOf(QString::fromStdString(png));
+  }
   dialog.previewBox()->setChecked(false);
   dialog.showPreviewOf(QString::fromStdString(png));
   EXPECT_EQ(dialog.sizeLabel()->text().toStdString(), "No Image");
