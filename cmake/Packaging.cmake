@@ -42,6 +42,8 @@ if(TARGET velledit)
 endif()
 if(TARGET velleditcore)
   install(TARGETS velleditcore LIBRARY DESTINATION lib)
+  # The editor's help pages sit beside its library.
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/velledit-help/ DESTINATION lib/velledit-help)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/docs/manual.html DESTINATION share/doc/vellumine RENAME vellumine-manual.html)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/manual/ DESTINATION share/doc/vellumine/manual

@@ -1,0 +1,100 @@
+// The editor's view of the document image: a scrolling area that keeps only the visible part of
+// the image at screen size (the base copy) and the current panel's preview of it (the working
+// copy), shows them side by side in compare mode, and outlines the edit mask.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QRect>
+#include <vector>
+
+#include "editor/ops/Records.h"
+
+namespace vlm {
+class CIDImage;
+}
+
+namespace vlm::editor {
+
+class VE_ImageViewer : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit VE_ImageViewer(QWidget* parent = nullptr);
+
+  // Shows the image (kept by reference; nullptr for none) at the zoom and refreshes.
+  void showImage(const CIDImage* image, double zoom);
+  void setZoom(double zoom);
+  double zoom() const { return zoom_; }
+  const CIDImage* shownImage() const { return image_; }
+  // Recomputes the base copy from the document image and repaints.
+  void refresh();
+
+  // trunc(size * zoom / 100) in each direction; empty without an image.
+  QSize scrollSize() const;
+  // The part of the image the view shows, in image pixels.
+  QRect visibleSourceRect() const;
+  // Where the image's top-left corner stands in the viewport (centring and scrolling).
+  QPoint imageOrigin() const;
+  // Scrolls so that the source rectangle's top-left corner is at the view's top-left corner.
+  void scrollToSource(QPoint topLeft);
+
+  const QImage& baseCopy() const { return base_; }
+  const QImage& workingCopy() const { return working_; }
+  void setWorkingCopy(QImage image);
+  // While a panel is open the right-hand image is the working copy.
+  void setPanelOpen(bool open);
+  bool panelOpen() const { return panelOpen_; }
+
+  bool compareMode() const { return compare_; }
+  void setCompareMode(bool on);
+  double divider() const { return divider_; }
+  void setDivider(double percent);
+  // The divider's x in the viewport for the current width.
+  int dividerX() const;
+
+  bool showMask() const { return showMask_; }
+  void setShowMask(bool on);
+  const std::vector<edit::MaskShape>& maskShapes() const { return mask_; }
+  void setMaskShapes(std::vector<edit::MaskShape> shapes);
+  void clearMaskShapes() { setMaskShapes({}); }
+
+ signals:
+  // The visible part or the shown pixels changed (locator and histogram follow).
+  void viewChanged();
+  void dividerChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void updateScrollBars();
+  bool nearDivider(int x) const;
+  int dividingX() const;
+  QPoint toScreen(const edit::Point& point) const;
+  void drawMask(class QPainter& painter) const;
+
+  const CIDImage* image_ = nullptr;
+  double zoom_ = 100.0;
+  QImage base_;
+  QImage working_;
+  bool panelOpen_ = false;
+  bool compare_ = false;
+  double divider_ = 50.0;
+  bool showMask_ = true;
+  std::vector<edit::MaskShape> mask_;
+  QRect lastVisible_;
+  QSize lastScrollSize_;
+  bool dividing_ = false;
+  int dragX_ = 0;
+};
+
+// Cuts the source rectangle out of the image and resamples it to the given size (nearest pixel),
+// reading only the pixels it needs.
+QImage cutAndScale(const CIDImage& image, const QRect& source, QSize size);
+
+}  // namespace vlm::editor
