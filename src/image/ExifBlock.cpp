@@ -22,7 +22,7 @@ bool orientationValueAt(ByteSpan tiffBytes, TiffView& tiff, std::uint32_t& value
   std::uint32_t first = 0, count = 0;
   std::uint16_t type = 0;
   return tiff.header(first) && tiff.find(first, kOrientationTag, type, count, valueAt) && type == kShortType &&
-         count >= 1 && std::uint64_t(valueAt) + 2 <= tiffBytes.size();
+         count == 1 && std::uint64_t(valueAt) + 2 <= tiffBytes.size();
 }
 
 }  // namespace

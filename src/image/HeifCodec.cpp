@@ -37,6 +37,9 @@ struct HandleDeleter {
 struct ImageDeleter {
   void operator()(heif_image* p) const { heif_image_release(p); }
 };
+struct NclxDeleter {
+  void operator()(heif_color_profile_nclx* p) const { heif_nclx_color_profile_free(p); }
+};
 struct OptionsDeleter {
   void operator()(heif_decoding_options* p) const { heif_decoding_options_free(p); }
 };
@@ -69,7 +72,10 @@ void keepColours(const heif_image_handle* handle, std::size_t fileSize, DecodedI
     return;
   }
   heif_color_profile_nclx* nclx = nullptr;
-  if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx) return;
+  heif_error error = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+  // libheif hands out the box even when it then finds a value it does not know.
+  std::unique_ptr<heif_color_profile_nclx, NclxDeleter> owned(nclx);
+  if (error.code != heif_error_Ok || !nclx) return;
   // BT.709 primaries (or none stated) with the sRGB or BT.709 curve are sRGB as far as a
   // screen is concerned: only other primaries or curves need a profile.
   bool srgbPrimaries = nclx->color_primaries == heif_color_primaries_ITU_R_BT_709_5 ||
@@ -82,7 +88,6 @@ void keepColours(const heif_image_handle* handle, std::size_t fileSize, DecodedI
     if (srgbPrimaries) primaries = kSrgbPrimaries;
     out.iccProfile = rgbProfileFromPrimaries(primaries, curve);
   }
-  heif_nclx_color_profile_free(nclx);
 }
 
 int decode(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out) {
