@@ -2,6 +2,7 @@
 
 #include <lcms2.h>
 
+#include <cmath>
 #include <memory>
 
 #include "ImageError.h"
@@ -45,6 +46,31 @@ bool describesRgbSamples(cmsHPROFILE profile) {
          kind == cmsSigOutputClass;
 }
 
+// Most camera pictures carry an sRGB profile: a matrix profile with sRGB's colorants and curve
+// would change no sample by more than rounding, so its picture is left as stored and not
+// converted at all.
+bool isSrgbAlready(cmsHPROFILE profile) {
+  if (!cmsIsMatrixShaper(profile)) return false;
+  static const double kColorants[3][3] = {
+      {0.4361, 0.2225, 0.0139}, {0.3851, 0.7169, 0.0971}, {0.1431, 0.0606, 0.7141}};  // D50-adapted
+  const cmsTagSignature colorants[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag};
+  const cmsTagSignature curves[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+  for (int c = 0; c < 3; ++c) {
+    const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, colorants[c]));
+    const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, curves[c]));
+    if (!xyz || !curve) return false;
+    if (std::fabs(xyz->X - kColorants[c][0]) > 0.002 || std::fabs(xyz->Y - kColorants[c][1]) > 0.002 ||
+        std::fabs(xyz->Z - kColorants[c][2]) > 0.002)
+      return false;
+    for (int step = 0; step <= 32; ++step) {
+      double x = step / 32.0;
+      double srgb = x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+      if (std::fabs(cmsEvalToneCurveFloat(curve, static_cast<cmsFloat32Number>(x)) - srgb) > 0.001) return false;
+    }
+  }
+  return true;
+}
+
 // Profiles come from outside bytes: a damaged one is a picture shown as it stands, never a
 // message on the terminal.
 void silentLog(cmsContext, cmsUInt32Number, const char*) {}
@@ -82,7 +108,7 @@ int convertToSrgb(DecodedImage& image) {
   image.iccProfile.clear();
   cmsSetLogErrorHandler(silentLog);
   Profile source(cmsOpenProfileFromMem(profileBytes.data(), static_cast<cmsUInt32Number>(profileBytes.size())));
-  if (!source || !describesRgbSamples(source.get())) return imgerr::kNone;
+  if (!source || !describesRgbSamples(source.get()) || isSrgbAlready(source.get())) return imgerr::kNone;
   Profile srgb(cmsCreate_sRGBProfile());
   if (!srgb) return imgerr::kOutOfMemory;
   // Perceptual, as the profile's maker intended for pictures; matrix profiles fall back to

@@ -338,6 +338,28 @@ TEST(ColourProfiles, UnusableProfilesLeaveThePixelsAsStored) {
   }
 }
 
+// Camera pictures mostly carry an sRGB profile: their samples stay exactly as stored, while a
+// profile that differs only in its curve (gamma 2.2) converts.
+TEST(ColourProfiles, AnSrgbProfileLeavesTheSamplesExactlyAsStored) {
+  vlm::CIDImage source;
+  loadPicture(source, testPattern());
+  std::vector<std::uint8_t> png;
+  ASSERT_EQ(source.encode(imgtype::kPng, 75, png), imgerr::kNone);
+  for (auto curve : {vlm::TransferCurve::kSrgb, vlm::TransferCurve::kGamma22}) {
+    vlm::DecodedImage image;
+    ASSERT_EQ(vlm::decodeImage(imgtype::kPng, png, vlm::DecodeOptions{}, image), imgerr::kNone);
+    image.iccProfile = vlm::rgbProfileFromPrimaries(vlm::kSrgbPrimaries, curve);
+    ASSERT_FALSE(image.iccProfile.empty());
+    ASSERT_EQ(vlm::convertToSrgb(image), imgerr::kNone);
+    Picture after{image.width, image.height, {image.pixels.data(), image.pixels.data() + image.pixels.size()}};
+    if (curve == vlm::TransferCurve::kSrgb) {
+      EXPECT_EQ(after, testPattern());
+    } else {
+      EXPECT_GT(maxDifference(after, testPattern()), 3);
+    }
+  }
+}
+
 // --- orientation -------------------------------------------------------------------------------
 
 // One JPEG, its orientation tag set to each of the eight values: made upright, it is what
