@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 const fs::path kWork = fs::temp_directory_path() / "vlm-heif-bench";
 const std::string kConvert = fs::exists("/usr/bin/convert") ? "/usr/bin/convert" : "convert";
 
-bool shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool shell(const std::string& command) { return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0; }
 
 std::vector<std::uint8_t> readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
