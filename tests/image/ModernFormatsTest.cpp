@@ -3,6 +3,7 @@
 // Exif orientations made upright as ImageMagick's -auto-orient does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -168,6 +169,41 @@ TEST(ModernFormats, HeifAndWebpKeepTheirExifBlock) {
     EXPECT_EQ(image.orientation(), heif ? 1 : 6) << name;
     EXPECT_EQ(vlm::exifOrientation(block), heif ? 1 : 6) << name;
     EXPECT_EQ(image.width(), 45) << name;
+  }
+}
+
+// libheif's own failures reach the user as the image object's texts: a picture coded with a codec
+// this libheif lacks is "not supported", a damaged one is "bad".
+TEST(ModernFormats, HeifFailuresKeepTheirMeaning) {
+  TempDir dir;
+  writePpm(dir.file("p.ppm"), testPattern());
+  ASSERT_TRUE(runCommand(convertTool() + " " + quoted(dir, "p.ppm") + " " + quoted(dir, "p.png")));
+  ASSERT_TRUE(runCommand("heif-enc -q 50 " + quoted(dir, "p.png") + " -o " + quoted(dir, "p.heic")));
+  std::vector<std::uint8_t> whole = readBytes(dir.file("p.heic"));
+  auto replaced = [&](const char* from, const char* to) {
+    std::vector<std::uint8_t> bytes = whole;
+    auto at = std::search(bytes.begin(), bytes.end(), from, from + 4);
+    EXPECT_NE(at, bytes.end()) << from;
+    if (at != bytes.end()) std::copy(to, to + 4, at);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"as made", whole, imgerr::kNone, "no err"},
+      {"item coded with VVC", replaced("hvc1", "vvc1"), imgerr::kHeifUnsupported,
+       "this HEIF/AVIF coding is not supported"},
+      {"decoder configuration missing", replaced("hvcC", "hvcX"), imgerr::kBadHeif, "bad HEIF/AVIF file"},
+  };
+  for (const Case& c : cases) {
+    vlm::CIDImage image;
+    int code = image.loadMemory(c.bytes, imgtype::kHeif);
+    EXPECT_EQ(code, c.code) << c.what;
+    EXPECT_EQ(vlm::CIDImage::errorText(code), c.text) << c.what;
   }
 }
 
