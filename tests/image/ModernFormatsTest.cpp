@@ -51,9 +51,10 @@ Picture decoded(const std::string& path) {
 
 struct Variant {
   const char* name;
-  const char* file;     // its extension is the type expected
-  const char* make;     // shell command: $SRC is the pattern as PNG ($ALPHA with transparency), $OUT the file
-  const char* reference;  // shell command writing the peer's decoding of $OUT to $REF (any format ImageMagick reads)
+  const char* file;  // its extension is the type expected
+  const char* make;  // shell command: $SRC is the pattern as PNG ($SRC16 at 16 bits, $ALPHA with
+                     // transparency), $OUT the file
+  const char* reference;  // shell command: the peer decodes $OUT into $REF (any format ImageMagick reads)
   int tolerance;
 };
 
@@ -68,10 +69,14 @@ const Variant kVariants[] = {
     {"heic_alpha", "a.heic", "heif-enc -q 85 $ALPHA -o $OUT >/dev/null", "heif-convert $OUT $REF >/dev/null", 1},
     {"heic_444", "a.heif", "heif-enc -q 90 -p chroma=444 $SRC -o $OUT >/dev/null", "heif-convert $OUT $REF >/dev/null", 0},
     {"avif", "a.avif", "heif-enc -A -q 85 $SRC -o $OUT >/dev/null", "heif-convert $OUT $REF >/dev/null", 0},
+    // 10-bit samples: heif-convert writes them as 16 bits, which ImageMagick then rounds to 8.
+    {"heic_10bit", "a.heic", "heif-enc -b 10 -q 85 $SRC16 -o $OUT >/dev/null", "heif-convert $OUT $REF >/dev/null", 1},
+    {"avif_10bit", "a.avif", "avifenc -s 8 -d 10 $SRC16 $OUT >/dev/null", "heif-convert $OUT $REF >/dev/null", 1},
 };
 
 std::string expand(const std::string& command, const TempDir& dir, const std::string& out, const std::string& ref) {
-  return replaceAll(command, {{"$SRC", quoted(dir, "src.png")},
+  return replaceAll(command, {{"$SRC16", quoted(dir, "src16.png")},
+                              {"$SRC", quoted(dir, "src.png")},
                               {"$ALPHA", quoted(dir, "alpha.png")},
                               {"$OUT", shellQuote(out)},
                               {"$REF", shellQuote(ref)}});
@@ -83,6 +88,8 @@ class ModernDecode : public ::testing::TestWithParam<Variant> {
     dir_ = new TempDir;
     writePpm(dir_->file("src.ppm"), testPattern(46, 32));
     ASSERT_TRUE(runCommand(convertTool() + " " + quoted(*dir_, "src.ppm") + " " + quoted(*dir_, "src.png")));
+    ASSERT_TRUE(runCommand(convertTool() + " " + quoted(*dir_, "src.ppm") + " -depth 16 PNG48:" +
+                           quoted(*dir_, "src16.png")));
     ASSERT_TRUE(runCommand(convertTool() + " " + quoted(*dir_, "src.ppm") +
                            " -alpha set -channel A -fx '(i+j)/(w+h)' +channel PNG32:" + quoted(*dir_, "alpha.png")));
   }
