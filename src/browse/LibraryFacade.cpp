@@ -119,7 +119,10 @@ QImage LibraryFacade::displayPicture(DirectoryInfo& photo, QSize box, bool highQ
 
 QImage LibraryFacade::bestPicture(DirectoryInfo& photo, bool preferOriginal) const {
   CIDImage image;
-  return pictures_->loadBestPicture(photo, image, preferOriginal) ? toQImage(image) : QImage();
+  if (!pictures_->loadBestPicture(photo, image, preferOriginal)) return {};
+  // A picture that cannot be turned (memory) is still shown, as stored.
+  image.makeUpright();
+  return toQImage(image);
 }
 
 }  // namespace vlm

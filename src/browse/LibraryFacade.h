@@ -58,6 +58,7 @@ class LibraryFacade {
   // when box is not empty; JPEG decoding may then work at a reduced scale.
   QImage thumbnail(DirectoryInfo& photo) const;
   QImage displayPicture(DirectoryInfo& photo, QSize box = {}, bool highQuality = false) const;
+  // The best picture upright, as its Exif orientation asks (an original as a camera stored it).
   QImage bestPicture(DirectoryInfo& photo, bool preferOriginal) const;
 
   // Where "Insufficient memory to use database..." goes.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "ExifBlock.h"
 #include "FitGeometry.h"
 #include "ImageError.h"
 #include "ImageFile.h"
@@ -48,6 +49,7 @@ void CIDImage::clear() {
   dropDerived();
   exif_.clear();
   exif_.shrink_to_fit();
+  orientation_ = 1;
   width_ = height_ = 0;
   type_ = 0;
   name_.clear();
@@ -75,6 +77,7 @@ int CIDImage::moveFrom(CIDImage& other) {
   name_ = std::move(other.name_);
   type_ = other.type_;
   exif_ = std::move(other.exif_);
+  orientation_ = other.orientation_;
   displayCopy_ = std::move(other.displayCopy_);
   displayWidth_ = other.displayWidth_;
   displayHeight_ = other.displayHeight_;
@@ -115,6 +118,7 @@ int CIDImage::adopt(DecodedImage& decoded, int type) {
   resolutionX_ = decoded.resolutionX;
   resolutionY_ = decoded.resolutionY;
   exif_ = std::move(decoded.exif);
+  orientation_ = decoded.orientation;
   type_ = type;
   return imgerr::kNone;
 }
@@ -276,6 +280,27 @@ int CIDImage::mirror() {
   if (!hasImage()) return imgerr::kBadParam;
   mirrorRows(pixels_.data(), width_, height_);
   dropDerived();
+  return imgerr::kNone;
+}
+
+int CIDImage::makeUpright() {
+  if (!hasImage()) return imgerr::kBadParam;
+  // Each orientation as the turn (clockwise) and mirroring that undo it; 5 and 7 are the
+  // transpositions, a quarter turn followed by a mirror.
+  struct Undo {
+    int degrees;
+    bool mirrorAfter;
+  };
+  static constexpr Undo kUndo[9] = {{0, false}, {0, false},  {0, true},   {180, false}, {180, true},
+                                    {90, true}, {90, false}, {270, true}, {270, false}};
+  int orientation = orientation_ >= 1 && orientation_ <= 8 ? orientation_ : 1;
+  const Undo& undo = kUndo[orientation];
+  if (undo.degrees != 0) {
+    if (int code = rotate(undo.degrees)) return code;
+  }
+  if (undo.mirrorAfter) mirror();
+  orientation_ = 1;
+  setExifOrientation(exif_, 1);
   return imgerr::kNone;
 }
 

@@ -63,6 +63,8 @@ class CIDImage {
   int type() const { return type_; }
   const std::vector<std::uint8_t>& exifBlock() const { return exif_; }
   void setExifBlock(std::vector<std::uint8_t> block) { exif_ = std::move(block); }
+  // The Exif orientation (1-8) the pixels still need to be shown upright; 1 when they are.
+  int orientation() const { return orientation_; }
   int chosenKind() const { return chosenKind_; }
   void setChosenKind(int kind) { chosenKind_ = kind; }
 
@@ -112,6 +114,10 @@ class CIDImage {
   int rotate(double degrees);
   int crop(int left, int top, int right, int bottom);
   int mirror();
+  // Turns and mirrors the pixels as the Exif orientation asks and records them as upright
+  // (orientation 1, in the kept Exif block too, so a picture written from them is not turned
+  // again by whoever reads it).
+  int makeUpright();
 
   // --- display --------------------------------------------------------------------------------
   // The copy to draw fitted into the rectangle, rebuilt only when the rectangle needs another
@@ -145,6 +151,7 @@ class CIDImage {
   int displayWidth_ = 0;
   int displayHeight_ = 0;
   std::vector<std::uint8_t> exif_;
+  int orientation_ = 1;
   int chosenKind_ = -1;
   DecodeOptions decode_;
   QuestionHandler question_;

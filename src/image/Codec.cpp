@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "ColourProfile.h"
+#include "ExifBlock.h"
 #include "ImageError.h"
 
 namespace vlm {
@@ -35,8 +37,15 @@ int decodeImage(int type, ByteSpan bytes, const DecodeOptions& options, DecodedI
     case imgtype::kWmf: code = readWmf(bytes, options, out); break;
     case imgtype::kPsd: code = readPsd(bytes, options, out); break;
     case imgtype::kEmf: code = readEmf(bytes, options, out); break;
+    case imgtype::kWebp: code = readWebp(bytes, options, out); break;
+    case imgtype::kHeif:
+    case imgtype::kAvif: code = readHeif(bytes, options, out); break;
     case imgtype::kWbmp: code = imgerr::kNone; break;
     default: break;
+  }
+  if (code == imgerr::kNone && out.hasImage()) {
+    out.orientation = exifOrientation(out.exif);
+    if (options.convertToSrgb) code = convertToSrgb(out);
   }
   if (code != imgerr::kNone) out = DecodedImage{};
   assert((!out.hasImage() ||
@@ -58,6 +67,7 @@ int encodeImage(int type, const ImageView& image, const EncodeOptions& options, 
     case imgtype::kWmf: return writeWmf(image, out);
     case imgtype::kPsd: return writePsd(image, out);
     case imgtype::kEmf: return writeEmf(image, out);
+    case imgtype::kWebp: return writeWebp(image, options, out);
     default: return imgerr::kBadParam;
   }
 }

@@ -26,6 +26,9 @@ struct DecodeOptions {
   int fitBoxWidth = 0;
   int fitBoxHeight = 0;
   bool fillBox = false;  // the picture will cover the box (fill with turn) instead of fitting inside
+  // Pictures carrying a colour profile are brought to sRGB (the colours every screen path and
+  // stored picture assume). Off only to look at the stored samples themselves.
+  bool convertToSrgb = true;
 };
 
 struct DecodedImage {
@@ -34,7 +37,13 @@ struct DecodedImage {
   int height = 0;
   int resolutionX = 96;  // dots per inch
   int resolutionY = 96;
-  std::vector<std::uint8_t> exif;  // APP1 payload kept from a JPEG, empty otherwise
+  // The Exif block as a JPEG's APP1 payload ("Exif\0\0" and the TIFF structure): kept from a
+  // JPEG, HEIF/AVIF or WebP; empty otherwise.
+  std::vector<std::uint8_t> exif;
+  // The embedded ICC profile the samples are in; empty when none (or once they are in sRGB).
+  std::vector<std::uint8_t> iccProfile;
+  // The Exif orientation (1-8) still to be applied to the pixels to make them upright.
+  int orientation = 1;
   bool hasImage() const { return !pixels.empty(); }
 };
 
@@ -71,6 +80,10 @@ int readTga(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out);
 int readPsd(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out);
 int readWmf(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out);
 int readEmf(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out);
+// WebP: a still picture or the first frame of an animation.
+int readWebp(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out);
+// HEIF and AVIF: the primary picture with its rotation, mirroring and cropping applied.
+int readHeif(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out);
 
 // Writers. Each returns 0 and replaces out with the file's bytes, or an error code.
 int writeJpeg(const ImageView& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
@@ -84,6 +97,8 @@ int writeTga(const ImageView& image, std::vector<std::uint8_t>& out);
 int writePsd(const ImageView& image, std::vector<std::uint8_t>& out);
 int writeWmf(const ImageView& image, std::vector<std::uint8_t>& out);
 int writeEmf(const ImageView& image, std::vector<std::uint8_t>& out);
+// Lossy WebP at the JPEG quality.
+int writeWebp(const ImageView& image, const EncodeOptions& options, std::vector<std::uint8_t>& out);
 
 // Dispatch by type code. decodeImage on WBMP returns 0 with no pixels (recognised, no image);
 // on a type outside the table it returns imgerr::kFileOpen. encodeImage refuses GIF, WBMP and

@@ -43,6 +43,9 @@ constexpr ErrorText kTexts[] = {
     {32, "bad TGA File"},
     {35, "a call to the fn CreateDIBitmap failed"},
     {36, "LZW de/compression is not permitted"},
+    {37, "bad HEIF/AVIF file"},
+    {38, "this HEIF/AVIF coding is not supported"},
+    {39, "bad WebP file"},
 };
 
 }  // namespace

@@ -39,6 +39,10 @@ constexpr int kPaletteFull = 31;
 constexpr int kBadTga = 32;
 constexpr int kCreateDib = 35;
 constexpr int kLzwRefused = 36;
+// The phone and web formats: what their libraries report, brought to these.
+constexpr int kBadHeif = 37;
+constexpr int kHeifUnsupported = 38;
+constexpr int kBadWebp = 39;
 
 }  // namespace vlm::imgerr
 

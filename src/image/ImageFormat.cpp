@@ -20,6 +20,9 @@ constexpr ImageFormat kFormats[] = {
     {imgtype::kPsd, 10, {"psd", {}}, true, true},
     {imgtype::kEmf, 8, {"emf", {}}, true, true},
     {imgtype::kWbmp, 13, {"wbmp", {}}, false, false},
+    {imgtype::kWebp, 15, {"webp", {}}, true, true},
+    {imgtype::kHeif, 16, {"heic", "heif"}, true, false},
+    {imgtype::kAvif, 17, {"avif", {}}, true, false},
 };
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
@@ -108,6 +111,38 @@ bool looksLikeWbmp(ByteSpan b) {
   return b.size() - at == (size[0] + 7) / 8 * size[1];
 }
 
+bool looksLikeWebp(ByteSpan b) { return b.size() >= 16 && startsWith(b, "RIFF", 4) && std::memcmp(&b[8], "WEBPVP8", 7) == 0; }
+
+std::uint32_t be32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
+// An ISO base media file opening with a file-type box whose brands name a still picture: the
+// AVIF code when AV1 coding is named, else the HEIF code for HEVC-coded and generic pictures.
+// The major brand decides; a generic one ("mif1") leaves it to the compatible brands.
+int heifFamilyCode(ByteSpan b) {
+  if (b.size() < 16 || std::memcmp(&b[4], "ftyp", 4) != 0) return 0;
+  std::uint64_t boxSize = be32(&b[0]);
+  if (boxSize < 16) return 0;
+  std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(boxSize, b.size()));
+  auto kind = [&](std::size_t at) {
+    for (const char* brand : {"avif", "avis"})
+      if (std::memcmp(&b[at], brand, 4) == 0) return 17;
+    for (const char* brand : {"heic", "heix", "hevc", "hevx", "heim", "heis"})
+      if (std::memcmp(&b[at], brand, 4) == 0) return 16;
+    return std::memcmp(&b[at], "mif1", 4) == 0 || std::memcmp(&b[at], "msf1", 4) == 0 ? 1 : 0;
+  };
+  int major = kind(8);
+  if (major > 1) return major;
+  int found = major == 1 ? 16 : 0;
+  for (std::size_t at = 16; at + 4 <= end; at += 4) {
+    int brand = kind(at);
+    if (brand == 17) return 17;
+    if (brand != 0) found = 16;
+  }
+  return found;
+}
+
 }  // namespace
 
 std::span<const ImageFormat> imageFormats() { return kFormats; }
@@ -144,6 +179,8 @@ int detectImageCode(ByteSpan b) {
   if (startsWith(b, "GIF87a", 6) || startsWith(b, "GIF89a", 6)) return 2;
   if (startsWith(b, "II*\0", 4) || startsWith(b, "MM\0*", 4)) return 6;
   if (startsWith(b, "8BPS", 4)) return 10;
+  if (looksLikeWebp(b)) return 15;
+  if (int code = heifFamilyCode(b)) return code;
   if (looksLikeEmf(b)) return 8;
   if (looksLikeWmf(b)) return 7;
   if (looksLikeBmp(b)) return 1;

@@ -19,6 +19,10 @@ constexpr int kWmf = 19;
 constexpr int kPsd = 20;
 constexpr int kEmf = 23;
 constexpr int kWbmp = 24;
+// Read formats of phones and the web (WebP is written too).
+constexpr int kWebp = 25;
+constexpr int kHeif = 26;
+constexpr int kAvif = 27;
 
 }  // namespace vlm::imgtype
 

@@ -75,6 +75,7 @@ int decode(jpeg_decompress_struct& cinfo, ErrorManager& errors, ByteSpan bytes, 
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return imgerr::kBadJpeg;
   errors.multiScan = jpeg_has_multiple_scans(&cinfo);
 
@@ -102,6 +103,13 @@ int decode(jpeg_decompress_struct& cinfo, ErrorManager& errors, ByteSpan bytes, 
     if (!kept || isExifPayload(m) || !isExifPayload(kept)) kept = m;
   }
   if (kept) out.exif.assign(kept->data, kept->data + kept->data_length);
+  // The colour profile, joined from its APP2 chunks (libjpeg checks their numbering).
+  JOCTET* icc = nullptr;
+  unsigned int iccLength = 0;
+  if (jpeg_read_icc_profile(&cinfo, &icc, &iccLength) && icc) {
+    out.iccProfile.assign(icc, icc + iccLength);
+    std::free(icc);
+  }
   if (cmyk) {
     cmykRow = static_cast<JSAMPLE*>(std::malloc(std::size_t{cinfo.output_width} * 4));
     if (!cmykRow) return imgerr::kOutOfMemory;

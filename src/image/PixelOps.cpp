@@ -91,6 +91,15 @@ void mirrorRows(std::uint8_t* pixels, int width, int height) {
   }
 }
 
+void composeRgbaOverWhite(const std::uint8_t* rgba, std::uint8_t* target, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* in = rgba + 4 * i;
+    std::uint8_t* out = target + 3 * i;
+    int alpha = in[3];
+    for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((in[c] * alpha + 255 * (255 - alpha) + 127) / 255);
+  }
+}
+
 void copyRectangle(const std::uint8_t* source, int sourceWidth, int sourceHeight, std::uint8_t* target, int left,
                    int top, int width, int height) {
   assert(source && target && "copying from or to no pixels");

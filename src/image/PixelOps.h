@@ -21,6 +21,10 @@ bool freeRotate(const std::uint8_t* source, int width, int height, double radian
 
 void mirrorRows(std::uint8_t* pixels, int width, int height);
 
+// count RGBA pixels laid over white as RGB pixels. target may be rgba itself (each write lands
+// at or before its read).
+void composeRgbaOverWhite(const std::uint8_t* rgba, std::uint8_t* target, std::size_t count);
+
 // Copies the rectangle (left, top, width x height), which must lie inside the source, into a
 // target of that size.
 void copyRectangle(const std::uint8_t* source, int sourceWidth, int sourceHeight, std::uint8_t* target, int left,

@@ -8,6 +8,7 @@
 
 #include "Codec.h"
 #include "ImageError.h"
+#include "PixelOps.h"
 #include "Resolution.h"
 
 namespace vlm {
@@ -49,6 +50,7 @@ struct Header {
   png_uint_32 width = 0, height = 0;
   std::uint64_t pixelDataBytes = 0;  // the picture's samples as stored, before compression
   bool alpha = false;
+  std::vector<std::uint8_t> iccProfile;
   int resolutionX = kDefaultResolution, resolutionY = kDefaultResolution;
 };
 
@@ -69,6 +71,13 @@ int readHeader(png_structp png, png_infop info, const DecodeLimits& limits, std:
       std::uint64_t{header.width} * header.height > limits.maxPixels)
     return imgerr::kOutOfMemory;
   if (header.pixelDataBytes > std::uint64_t{inputSize} * 1032 + 1024) return imgerr::kBadPng;
+
+  png_charp profileName = nullptr;
+  int compression = 0;
+  png_bytep profile = nullptr;
+  png_uint_32 profileLength = 0;
+  if (png_get_iCCP(png, info, &profileName, &compression, &profile, &profileLength) && profile)
+    header.iccProfile.assign(profile, profile + profileLength);
 
   png_uint_32 x = 0, y = 0;
   int unit = 0;
@@ -92,16 +101,6 @@ int readRows(png_structp png, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return imgerr::kBadPng;
   png_read_image(png, rows);
   return imgerr::kNone;
-}
-
-// RGBA rows laid over white, packed in place into RGB (each write lands at or before its read).
-void composeOverWhite(std::uint8_t* pixels, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* in = pixels + 4 * i;
-    std::uint8_t* out = pixels + 3 * i;
-    int alpha = in[3];
-    for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((in[c] * alpha + 255 * (255 - alpha) + 127) / 255);
-  }
 }
 
 }  // namespace
@@ -141,7 +140,7 @@ int readPng(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out) {
       code = readRows(png, rows.data());
     }
     if (code == imgerr::kNone && header.alpha) {
-      composeOverWhite(out.pixels.data(), pixelCount);
+      composeRgbaOverWhite(out.pixels.data(), out.pixels.data(), pixelCount);
       out.pixels.shrinkTo(pixelCount * 3);
     }
   }
@@ -152,6 +151,7 @@ int readPng(ByteSpan bytes, const DecodeOptions& options, DecodedImage& out) {
   }
   out.resolutionX = header.resolutionX;
   out.resolutionY = header.resolutionY;
+  out.iccProfile = std::move(header.iccProfile);
   return imgerr::kNone;
 }
 

@@ -151,6 +151,12 @@ int decodeFirstImage(TIFF* tiff, const DecodeLimits& limits, DecodedImage& out) 
   TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
   out.resolutionX = resolutionOf(tiff, TIFFTAG_XRESOLUTION, unit);
   out.resolutionY = resolutionOf(tiff, TIFFTAG_YRESOLUTION, unit);
+  std::uint32_t profileLength = 0;
+  void* profile = nullptr;
+  if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &profileLength, &profile) && profile) {
+    const auto* first = static_cast<const std::uint8_t*>(profile);
+    out.iccProfile.assign(first, first + profileLength);
+  }
   return imgerr::kNone;
 }
 

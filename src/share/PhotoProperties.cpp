@@ -5,6 +5,7 @@
 
 #include "engine/DirectoryInfo.h"
 #include "engine/LibraryStore.h"
+#include "image/ImageFormat.h"
 
 namespace vlm {
 
@@ -16,6 +17,25 @@ std::string pictureLine(const char* label, const CIDImage& image, std::uint32_t 
   char text[160];
   std::snprintf(text, sizeof text, "%30s = %dx%d, Image size = %u", label, image.width(), image.height(), length);
   return text;
+}
+
+// The formats whose camera data sits in a container the EXIF reader does not walk.
+bool keepsExifInContainer(const std::string& extension) {
+  int type = imageTypeFromShortName(extension, imgtype::kNone);
+  return type == imgtype::kHeif || type == imgtype::kAvif || type == imgtype::kWebp;
+}
+
+// The Exif block the decoder kept, as the one marker of an otherwise empty JPEG: the reader then
+// lists it exactly as it lists a camera's JPEG. A picture without one lists as a JPEG without.
+std::vector<std::uint8_t> exifAsJpeg(const std::vector<std::uint8_t>& block) {
+  std::vector<std::uint8_t> jpeg = {0xFF, 0xD8};
+  if (!block.empty() && block.size() <= 65533) {
+    std::size_t length = block.size() + 2;
+    jpeg.insert(jpeg.end(), {0xFF, 0xE1, std::uint8_t(length >> 8), std::uint8_t(length)});
+    jpeg.insert(jpeg.end(), block.begin(), block.end());
+  }
+  jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+  return jpeg;
 }
 
 }  // namespace
@@ -78,6 +98,13 @@ PhotoProperties readPhotoProperties(LibraryStore& store, const LibraryOptions& o
   result.camera.erase(result.camera.begin(), result.camera.begin() + 4);  // the stored length
   result.camera.resize(length);
   result.cameraName = StoredPictures::extensionForKind(photo, kind);
+  if (keepsExifInContainer(result.cameraName)) {
+    CIDImage best;
+    const CIDImage& holder = kind == kOriginal ? image : best;
+    if (kind != kOriginal) pictures.loadKind(photo, kind, best);
+    result.camera = exifAsJpeg(holder.exifBlock());
+    result.cameraName = "jpg";
+  }
   return result;
 }
 

@@ -2,7 +2,7 @@
 // Each image file (folders recursively, in name order) becomes a photo named after the file:
 // its original stored unchanged with "Original Type", a full-screen picture fitted into 800x600
 // and a thumbnail fitted into 150x100 (JPEG at the library's "JPEG_FullScreenQuality" and
-// "JPEG_ThumbnailQuality", default "75"), and a .wav of the same base name as its sound. With
+// "JPEG_ThumbnailQuality", default "75"; both upright by the Exif orientation and in sRGB), and a .wav of the same base name as its sound. With
 // --date-column, that Date/Time column gets the picture's Exif DateTimeOriginal, else the file's
 // modification time. Each photo is one update; a file that cannot be imported is reported and
 // the import goes on. Exit status 1 when any file failed.
@@ -137,6 +137,8 @@ struct Importer {
     int type = vlm::imageTypeFromPath(path.filename().string());
     if (int code = picture.loadMemory(*original, type)) return vlm::CIDImage::errorText(code);
     if (!picture.hasImage()) return "no picture in this file";
+    // The stored pictures are shown as they are: they must be upright themselves.
+    if (int code = picture.makeUpright()) return vlm::CIDImage::errorText(code);
     vlm::StoredDateTime date;
     if (dateColumnId) date = dateFor(picture, *original, path);
 

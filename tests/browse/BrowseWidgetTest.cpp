@@ -19,6 +19,10 @@
 #include "browse/PhotoSorter.h"
 #include "browse/PictureView.h"
 #include "browse/ThumbnailViewer.h"
+#include "engine/BlockFormat.h"
+#include "engine/LibraryStore.h"
+#include "image/CIDImage.h"
+#include "image/ImageFormat.h"
 #include "shell/CommandIds.h"
 
 using namespace vlm;
@@ -331,6 +335,53 @@ TEST_F(Browse, HomeEndAndModeChangesKeepTheCurrentPhotoInReach) {
   EXPECT_EQ(browse.panes->selection().currentIndex().row(), 39);
   EXPECT_GT(grid.verticalScrollBar()->value(), 0) << "the last photo is off the first screen";
   EXPECT_EQ(grid.verticalScrollBar()->value(), grid.verticalScrollBar()->maximum());
+}
+
+// A camera stores a portrait photo lying on its side with Exif orientation 6: the original window
+// shows it standing, red (the stored left half) on top, blue below; lying, both would be beside
+// each other in the middle with the window's dark blue above and below.
+TEST_F(Browse, OriginalWindowShowsTheOriginalUpright) {
+  std::string path = makeBrowseLibrary(dir, {{"side.jpg", "", 0, 0, 0, 0, {}, false, Qt::green}});
+  {
+    CIDImage lying;
+    ASSERT_EQ(lying.allocate(40, 20), 0);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) {
+        std::uint8_t* px = lying.pixels() + (y * 40 + x) * 3;
+        px[0] = x < 20 ? 255 : 0;
+        px[2] = x < 20 ? 0 : 255;
+      }
+    // "Exif\0\0", a little-endian TIFF header, one directory with Orientation (SHORT) = 6.
+    lying.setExifBlock({'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                        0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0});
+    std::vector<std::uint8_t> jpeg;
+    ASSERT_EQ(lying.encode(imgtype::kJpeg, 95, jpeg), 0);
+    std::vector<std::uint8_t> content(4 + jpeg.size());
+    writeU32(content.data(), std::uint32_t(jpeg.size()));
+    std::copy(jpeg.begin(), jpeg.end(), content.begin() + 4);
+    LibraryStore store;
+    ASSERT_TRUE(store.VLM_OpenLibraryForWriting(path)) << store.lastError();
+    DirectoryInfo* photo = store.VLM_FindEntry("side.jpg", false);
+    ASSERT_NE(photo, nullptr);
+    store.beginUpdate();
+    ASSERT_TRUE(store.VLM_PutFile(1, content, *photo, 0)) << store.lastError();
+    ASSERT_TRUE(store.commitUpdate()) << store.lastError();
+  }
+  ASSERT_TRUE(browse.open(path)) << browse.window->openFailure().toStdString();
+  browse.window->show();
+  browse.panes->selection().select(browse.panes->model().index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  browse.window->runCommand(cmd::ViewOriginalImage);
+  QWidget* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "OriginalImage") window = w;
+  ASSERT_NE(window, nullptr);
+  QImage shot = window->grab().toImage();
+  window->close();
+  ASSERT_EQ(shot.size(), QSize(500, 400));
+  EXPECT_TRUE(near(QColor(shot.pixel(250, 50)), QColor(Qt::red))) << QColor(shot.pixel(250, 50)).name().toStdString();
+  EXPECT_TRUE(near(QColor(shot.pixel(250, 350)), QColor(Qt::blue))) << QColor(shot.pixel(250, 350)).name().toStdString();
+  EXPECT_EQ(QColor(shot.pixel(20, 200)), QColor(0, 0, 64));  // a standing picture leaves the sides free
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ TEST(ErrorText, EachNamedCodeShowsItsOwnTextAndEveryOtherCodeItsNumber) {
       {imgerr::kBadTga, 32, "bad TGA File"},
       {imgerr::kCreateDib, 35, "a call to the fn CreateDIBitmap failed"},
       {imgerr::kLzwRefused, 36, "LZW de/compression is not permitted"},
+      {imgerr::kBadHeif, 37, "bad HEIF/AVIF file"},
+      {imgerr::kHeifUnsupported, 38, "this HEIF/AVIF coding is not supported"},
+      {imgerr::kBadWebp, 39, "bad WebP file"},
   };
   for (const Named& n : named) {
     EXPECT_EQ(unsigned(n.code), n.number) << n.text;
@@ -79,6 +82,7 @@ TEST(FormatTable, ExtensionsGiveTheirTypeInAnyCase) {
       {"a.tga", imgtype::kTga},  {"a.wmf", imgtype::kWmf},   {"a.psd", imgtype::kPsd},  {"a.EMF", imgtype::kEmf},
       {"a.wbmp", imgtype::kWbmp}, {"a.jpe", 0},              {"noext", 0},              {"dir.jpg/file", 0},
       {"a.", 0},                 {"archive.tar.png", imgtype::kPng},
+      {"a.webp", imgtype::kWebp}, {"a.HEIC", imgtype::kHeif}, {"a.heif", imgtype::kHeif}, {"a.Avif", imgtype::kAvif},
   };
   for (auto [path, type] : cases) EXPECT_EQ(vlm::imageTypeFromPath(path), type) << path;
 }
@@ -87,13 +91,15 @@ TEST(FormatTable, ShortNamesMapOrLeaveTheTypeAlone) {
   const std::pair<const char*, int> cases[] = {
       {"jpg", 1}, {"JPEG", 1}, {"bmp", 6}, {"gif", 15}, {"png", 3}, {"pcx", 9}, {"tif", 12}, {"TIFF", 12},
       {"tga", 16}, {"psd", 20}, {"wmf", 19}, {"emf", 23}, {"wbmp", 77}, {"nef", 77}, {"", 77}, {".jpg", 77},
+      {"webp", 25}, {"heic", 26}, {"HEIF", 26}, {"avif", 27},
   };
   for (auto [name, type] : cases) EXPECT_EQ(vlm::imageTypeFromShortName(name, 77), type) << name;
 }
 
 TEST(FormatTable, DetectionCodesMatchTheTable) {
   const std::pair<int, int> codes[] = {{1, 3}, {3, 4}, {6, 1}, {9, 5}, {12, 6}, {15, 2},
-                                       {16, 14}, {19, 7}, {20, 10}, {23, 8}, {24, 13}};
+                                       {16, 14}, {19, 7}, {20, 10}, {23, 8}, {24, 13},
+                                       {25, 15}, {26, 16}, {27, 17}};
   for (auto [type, code] : codes) {
     const vlm::ImageFormat* format = vlm::findImageFormat(type);
     ASSERT_NE(format, nullptr);
@@ -107,7 +113,7 @@ TEST(FormatTable, ContentDetectionRecognisesEveryFormat) {
   vlm::CIDImage image;
   loadPicture(image, testPattern(9, 7));
   for (int type : {imgtype::kJpeg, imgtype::kPng, imgtype::kBmp, imgtype::kPcx, imgtype::kTiff, imgtype::kTga,
-                   imgtype::kWmf, imgtype::kPsd, imgtype::kEmf}) {
+                   imgtype::kWmf, imgtype::kPsd, imgtype::kEmf, imgtype::kWebp}) {
     std::vector<std::uint8_t> bytes;
     ASSERT_EQ(image.encode(type, 80, bytes), 0) << type;
     EXPECT_EQ(vlm::detectImageType(bytes), type) << type;
@@ -119,6 +125,37 @@ TEST(FormatTable, ContentDetectionRecognisesEveryFormat) {
   std::vector<std::uint8_t> text(200, 'x');
   EXPECT_EQ(vlm::detectImageType(text), 0);
   EXPECT_EQ(vlm::detectImageType({}), 0);
+}
+
+// HEIF and AVIF share one container: the file-type box's brands tell them apart, and a
+// container of some other kind (a video, a truncated box) is neither.
+TEST(FormatTable, FileTypeBrandsTellHeifFromAvif) {
+  auto ftyp = [](std::string major, std::vector<std::string> compatible, std::uint32_t size = 0) {
+    std::string box = major + std::string("\0\0\0\0", 4);
+    for (const std::string& brand : compatible) box += brand;
+    std::uint32_t length = size ? size : std::uint32_t(box.size() + 8);
+    std::vector<std::uint8_t> bytes = {std::uint8_t(length >> 24), std::uint8_t(length >> 16), std::uint8_t(length >> 8),
+                                       std::uint8_t(length), 'f', 't', 'y', 'p'};
+    bytes.insert(bytes.end(), box.begin(), box.end());
+    bytes.resize(bytes.size() + 16, 0);  // the boxes that follow
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    int type;
+  };
+  const Case cases[] = {
+      {"heic major", ftyp("heic", {"mif1", "heic"}), imgtype::kHeif},
+      {"avif major", ftyp("avif", {"mif1", "miaf"}), imgtype::kAvif},
+      {"generic, AV1 listed", ftyp("mif1", {"miaf", "avif"}), imgtype::kAvif},
+      {"generic, HEVC listed", ftyp("mif1", {"heic"}), imgtype::kHeif},
+      {"generic alone", ftyp("mif1", {}), imgtype::kHeif},
+      {"a video", ftyp("isom", {"iso2", "mp41"}), 0},
+      {"brands past the box's own end", ftyp("isom", {"avif"}, 16), 0},
+      {"box too short", ftyp("heic", {}, 8), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vlm::detectImageType(c.bytes), c.type) << c.what;
 }
 
 TEST(FormatTable, WbmpIsRecognisedWithoutPictureOrError) {

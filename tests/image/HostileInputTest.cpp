@@ -53,6 +53,9 @@ const Format kFormats[] = {
     {"psd", imgtype::kPsd, imgerr::kFileRead, "error on file read"},
     {"wmf", imgtype::kWmf, imgerr::kBadMetafile, "invalid windows metafile"},
     {"emf", imgtype::kEmf, imgerr::kBadMetafile, "invalid windows metafile"},
+    {"webp", imgtype::kWebp, imgerr::kBadWebp, "bad WebP file"},
+    {"heif", imgtype::kHeif, imgerr::kBadHeif, "bad HEIF/AVIF file"},
+    {"avif", imgtype::kAvif, imgerr::kBadHeif, "bad HEIF/AVIF file"},
 };
 
 // A valid file of the format holding the test pattern.
@@ -62,6 +65,14 @@ std::vector<std::uint8_t> validFile(int type) {
     writePpm(dir.file("p.ppm"), testPattern());
     EXPECT_TRUE(runCommand(convertTool() + " " + shellQuote(dir.file("p.ppm")) + " -colors 64 " + shellQuote(dir.file("p.gif"))));
     return readBytes(dir.file("p.gif"));
+  }
+  if (type == imgtype::kHeif || type == imgtype::kAvif) {
+    TempDir dir;
+    std::string file = dir.file(type == imgtype::kHeif ? "p.heic" : "p.avif");
+    writePpm(dir.file("p.ppm"), testPattern());
+    EXPECT_TRUE(runCommand(convertTool() + " " + shellQuote(dir.file("p.ppm")) + " " + shellQuote(dir.file("p.png"))));
+    EXPECT_TRUE(runCommand("heif-enc -q 80 " + shellQuote(dir.file("p.png")) + " -o " + shellQuote(file)));
+    return readBytes(file);
   }
   vlm::CIDImage image;
   loadPicture(image, testPattern());

@@ -8,7 +8,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "../exif/TiffBuilder.h"
 #include "engine/BlockFormat.h"
@@ -18,6 +21,7 @@
 #include "pictures/LibraryOptions.h"
 #include "share/PhotoProperties.h"
 #include "share/ui/ImagePropertiesWindow.h"
+#include "exif/ListExifData.h"
 
 namespace {
 
@@ -121,6 +125,59 @@ TEST_F(ImageProperties, OpensModallyOverItsOwner) {
   EXPECT_EQ(seen, expected);
   EXPECT_TRUE(seen.contains("                 Exposure Time = 1/60 of a second"));
   EXPECT_TRUE(seen.contains("                   Orientation = lower left"));
+}
+
+// A phone's HEIC keeps its camera data in an Exif item of its container: the window lists it as it
+// lists a camera JPEG's, line for line the same as the JPEG the HEIC was made from.
+TEST_F(ImageProperties, PhoneHeicShowsItsCameraData) {
+  std::string jpeg = (dir_ / "phone.jpg").string(), heic = (dir_ / "phone.heic").string();
+  auto run = [](const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; };
+  std::string convert = std::filesystem::exists("/usr/bin/convert") ? "/usr/bin/convert" : "convert";
+  ASSERT_TRUE(run(convert + " -size 64x48 gradient:navy-gold -quality 90 '" + jpeg + "'"));
+  ASSERT_TRUE(run("exiftool -q -overwrite_original -Make=Phonemaker -Model='Phone 12' -ExposureTime=1/60 "
+                  "-FNumber=1.8 -DateTimeOriginal='2024:05:06 07:08:09' '" + jpeg + "'"));
+  ASSERT_TRUE(run("heif-enc -q 80 '" + jpeg + "' -o '" + heic + "'"));
+  std::ifstream in(heic, std::ios::binary);
+  Bytes original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(original.size(), 100u);
+
+  vlm::DirectoryInfo* phone = store_.VLM_CreateEntry("phone.heic", false);
+  ASSERT_NE(phone, nullptr);
+  store_.VLM_SetTextItem(*phone, vlm::kOriginalTypeItem, "heic", false, false);
+  ASSERT_TRUE(store_.VLM_WriteInformation(*phone)) << store_.lastError();
+  Bytes content(4 + original.size());
+  vlm::writeU32(content.data(), std::uint32_t(original.size()));
+  std::copy(original.begin(), original.end(), content.begin() + 4);
+  ASSERT_TRUE(store_.VLM_PutFile(1, content, *phone, 0)) << store_.lastError();
+
+  vlm::LibraryStoreOptions options(store_);
+  std::vector<std::string> lines = vlm::imagePropertiesList(vlm::readPhotoProperties(store_, options, *phone)).texts();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("               Original Image  = 64x48, Image size = ")) << lines[0];
+  EXPECT_NE(lines[0].find(", Type = heic"), std::string::npos) << lines[0];
+  std::vector<std::string> camera(lines.begin() + 1, lines.end());
+
+  std::ifstream source(jpeg, std::ios::binary);
+  Bytes sourceBytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+  vlm::exif::ExifList fromJpeg;
+  ASSERT_TRUE(vlm::exif::ListExifData(sourceBytes, "phone.jpg", fromJpeg));
+  EXPECT_EQ(camera, fromJpeg.texts());
+  auto has = [&](const std::string& line) { return std::find(camera.begin(), camera.end(), line) != camera.end(); };
+  EXPECT_TRUE(has("                          Make = Phonemaker"));
+  EXPECT_TRUE(has("                 Exposure Time = 1/60 of a second"));
+
+  QWidget owner;
+  owner.show();
+  QStringList seen;
+  QTimer::singleShot(0, [&] {
+    if (auto* window = dynamic_cast<vlm::ImagePropertiesWindow*>(QApplication::activeModalWidget())) {
+      seen = shown(window->list());
+      window->reject();
+    }
+  });
+  vlm::showImageProperties(&owner, store_, *phone);
+  EXPECT_TRUE(seen.contains("                          Make = Phonemaker"));
+  EXPECT_EQ(seen.size(), int(lines.size()));
 }
 
 }  // namespace
