@@ -24,9 +24,11 @@ ScopedEnv::~ScopedEnv() {
 
 MailWindow::MailWindow(const std::vector<std::string>& photoNames) {
   std::vector<vlmtest::PhotoSpec> specs;
+  const QColor colours[] = {Qt::red, Qt::darkGreen, Qt::blue, Qt::darkYellow, Qt::darkMagenta};
   for (const std::string& name : photoNames) {
     vlmtest::PhotoSpec spec;
     spec.name = name;
+    spec.colour = colours[specs.size() % std::size(colours)];
     specs.push_back(spec);
   }
   library = vlmtest::makeBrowseLibrary(dir.path, specs);
