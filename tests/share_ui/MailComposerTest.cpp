@@ -119,6 +119,33 @@ TEST_F(Composer, WithoutAddressesItSaysSoAndCloses) {
   EXPECT_FALSE(w->window().state().emailWindowOpen);
 }
 
+TEST_F(Composer, MissingAddressesComeFromTheMailtoProgramsDefaultAccount) {
+  // Thunderbird is the desktop's mailto program; its default profile names the account.
+  TempDir data, configHome, dataDirs;
+  ScopedEnv dataEnv("XDG_DATA_HOME", data.path);
+  ScopedEnv configEnv("XDG_CONFIG_HOME", configHome.path);
+  ScopedEnv dirsEnv("XDG_DATA_DIRS", dataDirs.path);
+  ScopedEnv configDirsEnv("XDG_CONFIG_DIRS", dataDirs.path);
+  ScopedEnv desktopEnv("XDG_CURRENT_DESKTOP", "X-Generic");
+  sharetest::runCommand({"mkdir", "-p", data.path + "/applications", home.path + "/.thunderbird/abc.default"});
+  sharetest::writeFile(data.path + "/applications/thunderbird.desktop",
+                       "[Desktop Entry]\nType=Application\nName=Mail\nExec=true %u\nMimeType=x-scheme-handler/mailto;\n");
+  ASSERT_EQ(sharetest::runCommand({"xdg-mime", "default", "thunderbird.desktop", "x-scheme-handler/mailto"}).status, 0);
+  sharetest::writeFile(home.path + "/.thunderbird/profiles.ini",
+                       "[Profile0]\nName=default\nIsRelative=1\nPath=abc.default\nDefault=1\n");
+  sharetest::writeFile(home.path + "/.thunderbird/abc.default/prefs.js",
+                       "user_pref(\"mail.accountmanager.defaultaccount\", \"account1\");\n"
+                       "user_pref(\"mail.account.account1.identities\", \"id1\");\n"
+                       "user_pref(\"mail.identity.id1.useremail\", \"found@home.example\");\n"
+                       "user_pref(\"mail.identity.id1.smtpServer\", \"smtp1\");\n"
+                       "user_pref(\"mail.smtpserver.smtp1.hostname\", \"smtp.home.example\");\n"
+                       "user_pref(\"mail.smtpserver.smtp1.port\", 587);\n");
+  MailComposer* c = open("");
+  ASSERT_NE(c, nullptr) << (w->browse.messages.empty() ? "" : w->browse.messages.back().toStdString());
+  EXPECT_EQ(c->fromField()->text(), "me@home.org");  // the settings' address stays
+  EXPECT_EQ(c->serverAddress(), "smtp.home.example:587");
+}
+
 TEST_F(Composer, AttachmentDropsKeepOneEntryPerNameAndSizeAndDeleteRemoves) {
   MailComposer* c = open();
   ASSERT_NE(c, nullptr);
