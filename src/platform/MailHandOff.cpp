@@ -1,8 +1,8 @@
 #include "MailHandOff.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <memory>
 #include <QStandardPaths>
 
 namespace vlm {
@@ -25,24 +25,31 @@ bool mailHandOffAvailable() {
   return !mailtoHandler().empty();
 }
 
-int handOffMail(const std::string& subject, const std::string& body, const std::vector<std::string>& files) {
+void handOffMail(const std::string& subject, const std::string& body, const std::vector<std::string>& files,
+                 QObject* owner, std::function<void(int status)> finished) {
   QString program = QStandardPaths::findExecutable("xdg-email");
-  if (program.isEmpty()) return -1;
+  if (program.isEmpty()) {
+    finished(-1);
+    return;
+  }
   QStringList arguments{"--subject", QString::fromUtf8(subject.c_str()), "--body", QString::fromUtf8(body.c_str())};
   for (const std::string& file : files) arguments << "--attach" << QFile::decodeName(QByteArray::fromStdString(file));
-  QProcess process;
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
-  QEventLoop loop;
-  QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart) loop.quit();
+  auto* process = new QProcess(owner);
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  auto done = std::make_shared<bool>(false);
+  auto finish = [process, done, finished](int status) {
+    if (*done) return;
+    *done = true;
+    process->deleteLater();
+    finished(status);
+  };
+  QObject::connect(process, &QProcess::finished, owner, [finish](int code, QProcess::ExitStatus exit) {
+    finish(exit == QProcess::NormalExit ? code : -1);
   });
-  process.start(program, arguments);
-  // The mail program may keep xdg-email waiting until its compose window closes.
-  if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  if (process.state() != QProcess::NotRunning) process.waitForFinished(-1);
-  if (process.exitStatus() != QProcess::NormalExit || process.error() == QProcess::FailedToStart) return -1;
-  return process.exitCode();
+  QObject::connect(process, &QProcess::errorOccurred, owner, [finish](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) finish(-1);
+  });
+  process->start(program, arguments);
 }
 
 }  // namespace vlm

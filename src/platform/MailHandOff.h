@@ -1,8 +1,11 @@
 // Handing a message to the user's own mail program (xdg-email).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class QObject;
 
 namespace vlm {
 
@@ -13,9 +16,10 @@ bool mailHandOffAvailable();
 // empty when there is none.
 std::string mailtoHandler();
 
-// Runs xdg-email with the subject, the body and one --attach per file (paths as bytes), no
-// recipient, and waits for it while the program's events go on. Its exit status; -1 when it did
-// not start or crashed.
-int handOffMail(const std::string& subject, const std::string& body, const std::vector<std::string>& files);
+// Starts xdg-email with the subject, the body and one --attach per file (paths as bytes) and no
+// recipient. The mail program may hold xdg-email until its own window closes, so this returns at
+// once; finished gets the exit status (-1 when it did not start or crashed) unless owner is gone.
+void handOffMail(const std::string& subject, const std::string& body, const std::vector<std::string>& files,
+                 QObject* owner, std::function<void(int status)> finished);
 
 }  // namespace vlm

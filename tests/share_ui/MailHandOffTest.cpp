@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
+#include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
 #include <sys/stat.h>
@@ -48,6 +50,11 @@ std::vector<std::string> names(int count) {
   return result;
 }
 
+// The mail program runs on beside the program; its end comes as an event.
+bool handOffEnded(MainWindow& window) {
+  return QTest::qWaitFor([&window] { return window.findChildren<QProcess*>().isEmpty(); }, 30000);
+}
+
 }  // namespace
 
 TEST(MailHandOff, TwentyOfTwentyFiveSelectedPhotosReachTheMailProgramFromAPrivateFolder) {
@@ -56,6 +63,7 @@ TEST(MailHandOff, TwentyOfTwentyFiveSelectedPhotosReachTheMailProgramFromAPrivat
   w.browse.panes->selectAll();
   ASSERT_EQ(w.browse.panes->selectedPhotos().size(), 25u);
   w.window().runCommand(cmd::EmailPhoto);
+  ASSERT_TRUE(handOffEnded(w.window()));
   ASSERT_EQ(w.browse.messages, std::vector<QString>{"Maximum of 20 photos may be sent"});
 
   QUrlQuery query = mailer.query();
@@ -88,6 +96,8 @@ TEST(MailHandOff, TheBoxFollowsTheSettingAndAFailingMailProgramIsReported) {
   w.browse.settings.writeInt(kSettingsSection, "EMailAttachmentSize", 1);
   w.browse.panes->selectAll();
   w.window().runCommand(cmd::EmailPhoto);
+  EXPECT_TRUE(w.browse.messages.empty()) << "the program does not wait for the mail program";
+  ASSERT_TRUE(handOffEnded(w.window()));
   EXPECT_EQ(w.browse.messages, std::vector<QString>{"Error occurred trying to send message!"});
   QStringList attached = mailer.query().allQueryItemValues("attach", QUrl::FullyDecoded);
   ASSERT_EQ(attached.size(), 6);
@@ -99,6 +109,7 @@ TEST(MailHandOff, TheBoxFollowsTheSettingAndAFailingMailProgramIsReported) {
   w.browse.messages.clear();
   w.browse.settings.writeInt(kSettingsSection, "EMailAttachmentSize", 7);
   w.window().runCommand(cmd::EmailPhoto);
+  ASSERT_TRUE(handOffEnded(w.window()));
   attached = mailer.query().allQueryItemValues("attach", QUrl::FullyDecoded);
   ASSERT_EQ(attached.size(), 6);
   EXPECT_EQ(QImageReader(attached[0]).size(), QSize(266, 200));

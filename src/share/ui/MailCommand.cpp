@@ -47,10 +47,9 @@ bool handOffSelectedPhotos(MainWindow& window, const std::vector<DirectoryInfo*>
       files.push_back(path);
     }
   }
-  if (handOffMail(kHandOffSubject, kHandOffBody, files) != 0) {
-    window.report(kSendError);
-    return false;
-  }
+  handOffMail(kHandOffSubject, kHandOffBody, files, &window, [&window](int status) {
+    if (status != 0) window.report(kSendError);
+  });
   return true;
 }
 

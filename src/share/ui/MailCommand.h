@@ -38,8 +38,8 @@ struct MailPlaces {
 // keeps any password out of the shared settings file.
 void attachMail(MainWindow& window, MailPlaces places);
 
-// The hand-off path alone: pictures into a private folder, then xdg-email. Messages go through
-// the window. Returns true when the mail program took the message.
+// The hand-off path alone: pictures into a private folder, then xdg-email, which runs on while the
+// program goes on. Messages go through the window. False when the pictures could not be written.
 bool handOffSelectedPhotos(MainWindow& window, const std::vector<DirectoryInfo*>& photos);
 
 }  // namespace vlm
