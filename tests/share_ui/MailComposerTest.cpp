@@ -93,6 +93,9 @@ TEST_F(Composer, OpensOverThePicturePaneAndClosingGivesTheListItsWidthBack) {
   EXPECT_EQ(statusLine(w->window()), "E-Mail message with drag and drop image support");
   EXPECT_EQ(c->fromField()->text(), "me@home.org");
   EXPECT_TRUE(c->fromField()->isReadOnly());
+  EXPECT_EQ(QApplication::focusWidget(), c->toButton());
+  EXPECT_EQ(c->body()->document()->defaultFont().family(), "Arial");
+  EXPECT_EQ(c->body()->document()->defaultFont().pointSize(), 10);
   EXPECT_EQ(w->window().outerSplitter()->sizes()[1], 172);
   for (int id : {1118, 1, 2, 1107, 1103, 1108, 1104, 1105, 1109, 1117})
     EXPECT_NE(c->findChild<QWidget*>(QString::number(id)), nullptr) << id;
