@@ -115,9 +115,21 @@ TEST(MailHandOff, TheBoxFollowsTheSettingAndAFailingMailProgramIsReported) {
   EXPECT_EQ(QImageReader(attached[0]).size(), QSize(266, 200));
 }
 
-TEST(MailHandOff, WithoutACurrentPhotoNothingIsHandedOver) {
+TEST(MailHandOff, ACurrentPhotoWithoutSelectionHandsOverNoFilesAndNoCurrentPhotoNothing) {
   FakeMailProgram mailer(0);
-  MailWindow w({"a.jpg"});
+  MailWindow w({"a.jpg", "b.jpg"});
+  w.browse.panes->selection().clearSelection();
+  ASSERT_NE(w.window().currentPhoto(), nullptr);
+  w.window().runCommand(cmd::EmailPhoto);
+  ASSERT_TRUE(handOffEnded(w.window()));
+  EXPECT_TRUE(w.browse.messages.empty());
+  QUrlQuery query = mailer.query();
+  EXPECT_EQ(query.queryItemValue("subject", QUrl::FullyDecoded), "Attached Photos");
+  EXPECT_TRUE(query.allQueryItemValues("attach").isEmpty());
+  EXPECT_TRUE(QDir(QString::fromStdString(w.tmp.path)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+      << "no folder for a send without pictures";
+
+  sharetest::runCommand({"rm", "-f", mailer.uriFile});
   w.window().setCurrentPhoto(nullptr);
   w.window().runCommand(cmd::EmailPhoto);
   EXPECT_EQ(w.browse.messages, std::vector<QString>{"Photo must be selected before picture can be sent"});
