@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +219,23 @@ TEST_F(Composer, BodyDropsTypeALineFeedThenFittedPicturesThatHandlesResize) {
   std::int64_t expected = 2 * c->body()->toPlainText().size() + 100 + 3 * ((6 * 266 * 200 + 100) / 20) +
                           6 * (100 - 266) * std::abs(50 - 200) / 20;
   EXPECT_EQ(statusLine(w->window()), QString::fromStdString(messageSizeStatus(expected)));
+
+  // Copied and pasted within the body, a picture stays a picture of its photo.
+  ASSERT_TRUE(c->body()->selectPictureAt(static_cast<int>(pictures[2].position)));
+  c->body()->copy();
+  c->body()->moveCursor(QTextCursor::End);
+  c->body()->paste();
+  ASSERT_EQ(c->body()->inlinePictures().size(), 4u);
+  EXPECT_EQ(c->body()->inlinePictures()[3].fileName, "blue.jpg");
+  EXPECT_EQ(c->body()->inlinePictures()[3].width, 266);
+  // Text from elsewhere brings no picture and no stand-in character.
+  auto* foreign = new QMimeData;
+  foreign->setText(QString("x") + QChar::ObjectReplacementCharacter + "y");
+  QApplication::clipboard()->setMimeData(foreign);
+  c->body()->paste();
+  EXPECT_TRUE(c->body()->toPlainText().endsWith("xy"));
+  EXPECT_EQ(c->body()->inlinePictures().size(), 4u);
+  pictures = c->body()->inlinePictures();
 
   // Dragging a corner handle with the mouse.
   ASSERT_TRUE(c->body()->selectPictureAt(static_cast<int>(pictures[0].position)));

@@ -10,6 +10,7 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <memory>
 
 #include "share/DropNames.h"
 
@@ -18,6 +19,7 @@ namespace vlm {
 namespace {
 
 constexpr const char* kImageCopyMime = "application/x-vlmimagecopy";
+constexpr const char* kOwnFragmentMime = "application/x-vlm-composer-fragment";
 constexpr int kFileNameProperty = QTextFormat::UserProperty + 1;
 constexpr int kHandleSize = 7;
 
@@ -112,6 +114,18 @@ std::string ComposerBody::messageText(std::vector<InlinePicture>& pictures) cons
   return out;
 }
 
+QMimeData* ComposerBody::createMimeDataFromSelection() const {
+  // The editor's own mime data lists a fixed set of formats, so ours goes into a plain one.
+  std::unique_ptr<QMimeData> base(QTextEdit::createMimeDataFromSelection());
+  auto* mime = new QMimeData;
+  mime->setText(base->text());
+  mime->setHtml(base->html());
+  ownFragment_ = textCursor().selection();
+  mime->setData(kOwnFragmentMime, QByteArray::number(++fragmentSerial_) + ' ' +
+                                      QByteArray::number(reinterpret_cast<quintptr>(this)));
+  return mime;
+}
+
 bool ComposerBody::canInsertFromMimeData(const QMimeData* source) const {
   return source->hasFormat(kImageCopyMime) || source->hasText();
 }
@@ -124,8 +138,16 @@ void ComposerBody::insertFromMimeData(const QMimeData* source) {
     if (photosDropped) photosDropped(names);
     return;
   }
-  // Pictures from elsewhere would carry no photo name the message could use: text only.
-  if (source->hasText()) textCursor().insertText(source->text());
+  QByteArray own = QByteArray::number(fragmentSerial_) + ' ' + QByteArray::number(reinterpret_cast<quintptr>(this));
+  if (source->hasFormat(kOwnFragmentMime) && source->data(kOwnFragmentMime) == own) {
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(ownFragment_);
+    setTextCursor(cursor);
+    return;
+  }
+  // Pictures from elsewhere would carry no photo name the message could use: text only, without
+  // the stand-in characters of objects.
+  if (source->hasText()) textCursor().insertText(source->text().remove(QChar::ObjectReplacementCharacter));
 }
 
 QRect ComposerBody::pictureRect(int position) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <functional>
 #include <optional>
@@ -47,6 +48,7 @@ class ComposerBody : public QTextEdit {
   bool resizeSelectedPicture(int width, int height);
 
  protected:
+  QMimeData* createMimeDataFromSelection() const override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   void paintEvent(QPaintEvent* event) override;
@@ -60,6 +62,10 @@ class ComposerBody : public QTextEdit {
   int handleAt(QPoint viewportPoint) const;  // 0..3 (top-left, top-right, bottom-left, bottom-right) or -1
 
   PictureLoader loader_;
+  // What this body last copied or dragged: pasted back as it was, so that pictures keep their
+  // photo names (rich text from elsewhere would lose them).
+  mutable QTextDocumentFragment ownFragment_;
+  mutable int fragmentSerial_ = 0;
   int resourceCounter_ = 0;
   std::optional<int> selected_;  // document position of the selected picture
   int dragHandle_ = -1;
