@@ -1,10 +1,14 @@
 """The real program under Xvfb with openbox: Tools > e-Mail Photo with 25 photos selected hands 20 pictures
 to the desktop's mail program (a registered desktop entry, and xdg-email's hook standing in for the program),
 and with the compose option the composer opens over the picture pane, photos dragged into it from the list;
-a screenshot of it is left for a person to look at (mail-composer.png)."""
+a screenshot of it is left for a person to look at (mail-composer.png), and Send delivers the message with
+both pictures to a mail server on 127.0.0.1."""
+import email
+import email.utils
 import os
 import stat
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -15,6 +19,7 @@ from x_session import XServerTest, wait_for
 VELLUMINE = os.environ["VELLUMINE"]
 VLMTOOL = os.environ["VLMTOOL"]
 SHOTS = os.environ.get("SCREENSHOT_DIR", tempfile.gettempdir())
+SHARE_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "share")
 COLOURS = ["red", "green", "blue", "orange", "purple"]
 
 
@@ -117,8 +122,13 @@ class MailEndToEnd(XServerTest):
             program.wait(timeout=10)
 
     def test_composer_with_photos_dragged_into_it(self):
-        self.settings("[Vellumine]\nEMail%20Primary%20Option=1\nEMailFromAddress=me@home.org\n"
-                      "EMailServerAddress=127.0.0.1:1\n")
+        received = os.path.join(self.tmp, "received")
+        os.makedirs(received)
+        peer = subprocess.Popen([sys.executable, os.path.join(SHARE_TESTS, "smtp_peer.py"), received, "aiosmtpd"],
+                                stdout=subprocess.PIPE, text=True)
+        port = int(peer.stdout.readline())
+        self.settings("[Vellumine]\nEMail%%20Primary%%20Option=1\nEMailFromAddress=me@home.org\n"
+                      "EMailServerAddress=127.0.0.1:%d\n" % port)
         program = self.start()
         try:
             self.email_button()
@@ -146,10 +156,23 @@ class MailEndToEnd(XServerTest):
             shot = os.path.join(SHOTS, "mail-composer.png")
             subprocess.run(["import", "-display", self.env["DISPLAY"], "-window", "root", shot], check=True)
             print("screenshot:", shot)
+            # An address, then Send: the message reaches the server with both pictures inline.
+            self.click(left + 500, top + 95)
+            subprocess.run(["xdotool", "type", "you@away.org"], env=self.env, check=True)
+            self.click(left + width - 222, top + 67)
+            message_file = os.path.join(received, "message-0.eml")
+            self.assertTrue(wait_for(lambda: os.path.exists(message_file), 30), self.window_names())
+            with open(message_file, "rb") as f:
+                message = email.message_from_bytes(f.read())
+            images = [part for part in message.walk() if part.get_content_type() == "image/jpeg"]
+            self.assertEqual(len(images), 2)
+            self.assertEqual(email.utils.parseaddr(message["To"])[1], "you@away.org")
             self.assertIsNone(program.poll())
         finally:
             program.terminate()
             program.wait(timeout=10)
+            peer.terminate()
+            peer.wait(timeout=10)
 
 
 if __name__ == "__main__":
