@@ -2,12 +2,15 @@
 #include <QApplication>
 
 #include "browse/BrowsePanes.h"
+#include "browse/PictureView.h"
 #include "browse/SlideShowCommands.h"
 #include "options/Options.h"
 #include "platform/SettingsStore.h"
 #include "print/ui/PrintingCommands.h"
 #include "share/ui/ExportCommand.h"
 #include "share/ui/ImagePropertiesWindow.h"
+#include "share/ui/MailCommand.h"
+#include "share/ui/MailOptionsPage.h"
 #include "shell/CommandIds.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -21,9 +24,12 @@ int main(int argc, char** argv) {
   startup.furnishWindow = [](vlm::MainWindow& window) {
     vlm::BrowsePanes* panes = vlm::attachBrowsing(window);
     vlm::attachSlideShow(window, *panes);
-    vlm::attachOptions(window);
+    vlm::attachOptions(window, [&window](QWidget* parent) {
+      return vlm::makeMailOptionsPage(window.settings(), parent, [&window] { window.setEmailAvailable(true); });
+    });
     vlm::attachPrinting(window, {[panes] { return panes->selectedPhotos(); }, [panes] { return panes->model().rows(); }});
     vlm::attachExport(window, [panes] { return panes->selectedPhotos(); });
+    vlm::attachMail(window, {&panes->pictureView(), [panes] { return panes->selectedPhotos(); }});
     window.setHandler(vlm::cmd::ImageProperties, [&window] {
       if (vlm::DirectoryInfo* photo = window.currentPhoto())
         vlm::showImageProperties(window.dialogParent(), window.store(), *photo);

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -28,6 +29,10 @@ class IniSettingsStore final : public SettingsStore {
     settings_.setValue(key(section, name), QString::fromLatin1(value.data(), static_cast<qsizetype>(value.size())));
   }
   void flush() override { settings_.sync(); }
+  void restrictToOwner() override {
+    settings_.sync();
+    QFile::setPermissions(settings_.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
 
  private:
   static QString key(const std::string& section, const std::string& name) {

@@ -22,6 +22,8 @@ class SettingsStore {
                                  const std::string& fallback) = 0;
   virtual void writeString(const std::string& section, const std::string& name, const std::string& value) = 0;
   virtual void flush() {}
+  // Makes the store's file readable and writable by its owner only (it holds a secret).
+  virtual void restrictToOwner() {}
 };
 
 class MemorySettingsStore final : public SettingsStore {

@@ -13,8 +13,8 @@ VELLUMINE = os.environ["VELLUMINE"]
 VLMTOOL = os.environ["VLMTOOL"]
 SHOTS = os.environ.get("SCREENSHOT_DIR", tempfile.gettempdir())
 SHEET = "Options (DB is read only & DB options may not be changed)"
-# Tabs with a page (the E-Mail placeholder is disabled and skipped by Ctrl+Tab).
-TABS = ["general", "file-usage", "quality", "picture-window", "screen-show", "external-editor", "info-font"]
+# Every tab, in order.
+TABS = ["general", "file-usage", "quality", "picture-window", "screen-show", "e-mail", "external-editor", "info-font"]
 
 
 class OptionsEndToEnd(XServerTest):

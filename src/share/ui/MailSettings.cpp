@@ -27,4 +27,9 @@ bool migrateStoredLogon(SettingsStore& settings, MailLogonStore& logonStore) {
   return true;
 }
 
+void keepPasswordPrivate(SettingsStore& settings, MailLogonStore logonStore) {
+  migrateStoredLogon(settings, logonStore);
+  if (!settings.readString(kSettingsSection, kLogonPasswordKey, "").empty()) settings.restrictToOwner();
+}
+
 }  // namespace vlm

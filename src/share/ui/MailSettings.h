@@ -21,4 +21,8 @@ MailSendProgress::Options mailSendOptions(SettingsStore& settings, MailLogonStor
 // to the logon file and are blanked in the settings store. True when something moved.
 bool migrateStoredLogon(SettingsStore& settings, MailLogonStore& logonStore);
 
+// At start-up: a logon left in the settings store moves to the owner-only logon file; when it
+// cannot, the settings file itself becomes owner-only while it holds the password.
+void keepPasswordPrivate(SettingsStore& settings, MailLogonStore logonStore = MailLogonStore());
+
 }  // namespace vlm
