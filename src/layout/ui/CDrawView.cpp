@@ -45,8 +45,9 @@ CDrawView::CDrawView(PhotoSource& photos, QWidget* parent)
   viewport()->setMouseTracking(true);
   geometry_.setScreenDpi(logicalDpiX(), logicalDpiY());
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    // Another pane took the keyboard: this is no longer the active view.
-    if (now && now != this && !isAncestorOf(now)) setActive(false);
+    // Another pane of the window took the keyboard: this is no longer the active view. Menus and
+    // dialogs are windows of their own and leave it active.
+    if (now && now->window() == window() && now != this && !isAncestorOf(now)) setActive(false);
   });
 }
 
