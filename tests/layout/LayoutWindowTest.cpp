@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "LayoutTestSupport.h"
 #include "engine/LibraryStore.h"
 #include "layout/DrawObj.h"
 #include "layout/LayoutDocument.h"
@@ -252,6 +253,80 @@ TEST_F(LayoutWindowTest, SavedLayoutHoldsTheDrawnPositions) {
   EXPECT_LE(std::abs(pb.right - 50), 3);
   store.VLM_CloseLibrary();
   std::filesystem::remove(g_dir + "/writable.vlm");
+  window_->runCommand(cmd::CloseLayout);
+}
+
+TEST_F(LayoutWindowTest, FontAndOrderCommandsAndALibraryOpenEndsTheWindow) {
+  window_->runCommand(cmd::PrintLayout);
+  CDrawView* view = layout_->view();
+  CDrawObj* first = drawWith(cmd::TextBoxTool, {-300, 300}, {0, 100});
+  CDrawObj* second = drawWith(cmd::TextBoxTool, {-300, 0}, {0, -200});
+  ASSERT_TRUE(first && second && first != second);
+  view->select(first, false);
+  view->select(second, true);
+  int asked = 0;
+  layout_->chooseFont = [&](LogFont& font, std::uint32_t& color, int) {
+    ++asked;
+    font.height = 240;
+    font.faceName = "DejaVu Serif";
+    color = 0xFF0000;
+    return asked == 1;  // the second time the dialog is cancelled
+  };
+  window_->runCommand(cmd::LayoutFont);
+  for (CDrawObj* o : {first, second}) {
+    EXPECT_EQ(o->fields().font.height, 240);
+    EXPECT_EQ(o->fields().font.faceName, "DejaVu Serif");
+    EXPECT_EQ(o->fields().textColor, 0xFF0000u);
+  }
+  window_->runCommand(cmd::LayoutFont);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(first->fields().font.faceName, "DejaVu Serif");
+
+  // Bring back and bring forward move the one selected object to either end of the drawing order.
+  view->select(second, false);
+  window_->runCommand(cmd::BringBack);
+  EXPECT_EQ(view->page().objects().front().get(), second);
+  window_->runCommand(cmd::BringForward);
+  EXPECT_EQ(view->page().objects().back().get(), second);
+
+  // An edit box left open when another library is opened: the window closes without a crash.
+  second->open(*view);
+  ASSERT_TRUE(window_->openLibraryByPath(QString::fromStdString(library_)));
+  EXPECT_FALSE(layout_->isOpen());
+  EXPECT_FALSE(window_->state().layoutMode);
+}
+
+// Pictures of the layout for a person to look at: rectangles, an oval picture, a text box and the
+// grid at each zoom, in a real window (the end-to-end script runs this under Xvfb).
+TEST_F(LayoutWindowTest, Screenshots) {
+  const char* dir = std::getenv("VLM_LAYOUT_SHOTS");
+  if (!dir) GTEST_SKIP() << "VLM_LAYOUT_SHOTS not set";
+  window_->runCommand(cmd::PrintLayout);
+  CDrawView* view = layout_->view();
+  CDrawObj* red = drawWith(cmd::RectangleTool, {-350, 450}, {-50, 250});
+  ASSERT_NE(red, nullptr);
+  red->fields().brushColor = 0x0000FF;
+  CDrawObj* round = drawWith(cmd::RoundRectangleTool, {50, 450}, {350, 250});
+  ASSERT_NE(round, nullptr);
+  round->fields().brushColor = 0x00C000;
+  layouttest::FakePhotos photos;
+  photos.sizes["picture"] = {300, 200};
+  std::string error;
+  auto picture = CDrawImage::place(PageRect{-300, -200, 0, 0}, photos, "picture", error);
+  ASSERT_TRUE(picture) << error;
+  picture->fields().pictureShape = 2;
+  view->page().add(std::move(picture));
+  CDrawObj* text = drawWith(cmd::TextBoxTool, {50, -50}, {350, -250});
+  ASSERT_NE(text, nullptr);
+  text->fields().text = "Layout text box";
+  view->select(red, false);
+  for (int zoom = 0; zoom < 3; ++zoom) {
+    QApplication::processEvents();
+    QTest::qWait(200);
+    const QString path = QString("%1/layout-zoom-%2.png").arg(dir).arg(zoom);
+    ASSERT_TRUE(window_->grab().save(path));
+    window_->runCommand(cmd::LayoutZoom);
+  }
   window_->runCommand(cmd::CloseLayout);
 }
 
