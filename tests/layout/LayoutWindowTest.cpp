@@ -296,6 +296,49 @@ TEST_F(LayoutWindowTest, FontAndOrderCommandsAndALibraryOpenEndsTheWindow) {
   EXPECT_FALSE(window_->state().layoutMode);
 }
 
+TEST_F(LayoutWindowTest, LayoutsDialogOutcomesCloseTheEditBoxesFirst) {
+  {
+    LibraryStore store;
+    ASSERT_TRUE(store.VLM_OpenLibraryForWriting(library_));
+    DrawRecord d;
+    d.position = d.tracking = {-100, -100, 100, 100};
+    std::string error;
+    ASSERT_TRUE(storeLayout(store, "kept", writeLayoutStream({d, d}), error)) << error;
+  }
+  ASSERT_TRUE(window_->openLibraryByPath(QString::fromStdString(library_)));
+  window_->runCommand(cmd::PrintLayout);
+  CDrawView* view = layout_->view();
+  CDrawObj* box = drawWith(cmd::TextBoxTool, {-300, 300}, {0, 100});
+  ASSERT_NE(box, nullptr);
+  box->open(*view);
+  QTest::keyClicks(view->editBoxOf(*static_cast<CDrawText*>(box)), "typed before saving");
+
+  // Save (the window's library is read-only, so the engine refuses; the text is in the object).
+  std::string offered = "?";
+  layout_->chooseLayout = [&](const std::string& current, std::string& chosen) {
+    offered = current;
+    chosen = "mine";
+    return LayoutsChoice::Save;
+  };
+  window_->runCommand(cmd::LayoutsDialog);
+  EXPECT_EQ(offered, "");
+  EXPECT_EQ(view->editBoxOf(*static_cast<CDrawText*>(box)), nullptr);
+  EXPECT_EQ(box->fields().text, "typed before saving");
+
+  // Open replaces the page and names it.
+  box->open(*view);
+  layout_->chooseLayout = [&](const std::string&, std::string& chosen) {
+    chosen = "kept";
+    return LayoutsChoice::Open;
+  };
+  window_->runCommand(cmd::LayoutsDialog);
+  ASSERT_EQ(view->page().objects().size(), 2u);
+  EXPECT_EQ(view->page().objects().front()->position(), (PageRect{-100, -100, 100, 100}));
+  EXPECT_EQ(layout_->layoutName(), "kept");
+  EXPECT_TRUE(view->selection().empty());
+  window_->runCommand(cmd::CloseLayout);
+}
+
 // Pictures of the layout for a person to look at: rectangles, an oval picture, a text box and the
 // grid at each zoom, in a real window (the end-to-end script runs this under Xvfb).
 TEST_F(LayoutWindowTest, Screenshots) {

@@ -78,6 +78,10 @@ bool dialogFont(LogFont& f, std::uint32_t& color, int screenDpiY) {
 LayoutWindow::LayoutWindow(CommandHost& host, LayoutHost& layoutHost, LayoutWiring wiring)
     : QObject(host.dialogParent()), host_(host), layoutHost_(layoutHost), wiring_(std::move(wiring)), chooseColor(dialogColor),
       chooseFont(dialogFont) {
+  chooseLayout = [this](const std::string& current, std::string& chosen) {
+    auto message = [this](const std::string& text) { host_.report(QString::fromLatin1(text.c_str())); };
+    return runLayoutsDialog(host_.store(), current, chosen, message, host_.dialogParent());
+  };
   attachCommands();
 }
 
@@ -197,10 +201,11 @@ bool LayoutWindow::onePicture() const {
 
 void LayoutWindow::layoutsDialog() {
   if (!view_) return;
+  // What was typed into an open edit box is part of what is saved (and not lost by an open).
   view_->closeAllEditing();
   auto message = [this](const std::string& text) { host_.report(QString::fromLatin1(text.c_str())); };
   std::string chosen;
-  switch (runLayoutsDialog(host_.store(), layoutName_, chosen, message, host_.dialogParent())) {
+  switch (chooseLayout(layoutName_, chosen)) {
     case LayoutsChoice::Open:
       view_->select(nullptr, false);
       openStoredLayout(host_.store(), chosen, view_->page(), *photos_, message, layoutName_);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "layout/stream/LayoutRecord.h"
+#include "layout/ui/LayoutsDialog.h"
 
 class QToolBar;
 
@@ -52,7 +53,9 @@ class LayoutWindow : public QObject {
   // Print current layout (32851), and Print Selected Images while the view is active.
   void print();
 
-  // The dialogs, replaceable by tests: a colour (false when cancelled), a font for a text box.
+  // The dialogs, replaceable by tests: the layouts dialog (the choice and the name), a colour
+  // (false when cancelled), a font for a text box.
+  std::function<LayoutsChoice(const std::string& currentName, std::string& chosenName)> chooseLayout;
   std::function<bool(QColor& color)> chooseColor;
   std::function<bool(LogFont& font, std::uint32_t& color, int screenDpiY)> chooseFont;
 
