@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
 
@@ -212,6 +213,32 @@ TEST_F(DrawViewTest, KeysRightClickAndDoubleClick) {
   EXPECT_EQ(view_->page().objects().front().get(), b);
 }
 
+TEST_F(DrawViewTest, CursorsFollowTheHandlesAndScrollingFollowsTheWindow) {
+  CDrawObj* a = draw(kRectTool, {-200, 200}, {0, 0});
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(view_->selection().size(), 1u);
+  moveTo(at(-100, -300));
+  EXPECT_EQ(port()->cursor().shape(), Qt::ArrowCursor);
+  const PageRect p = a->position();
+  moveTo(view_->toDevice({p.right, (p.top + p.bottom) / 2}));  // the middle of the right edge
+  EXPECT_EQ(port()->cursor().shape(), Qt::SizeHorCursor);
+
+  // Middle zoom: a page of scrolling is the window's height, a line a tenth of it.
+  view_->nextZoom();
+  QApplication::processEvents();
+  EXPECT_EQ(view_->verticalScrollBar()->pageStep(), port()->height());
+  EXPECT_EQ(view_->verticalScrollBar()->singleStep(), port()->height() / 10);
+  view_->resize(500, 600);
+  QApplication::processEvents();
+  EXPECT_EQ(view_->verticalScrollBar()->pageStep(), port()->height());
+  // Scrolled, the conversions still meet the objects: a click on the rectangle selects it.
+  view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value() + 40);
+  view_->select(nullptr, false);
+  press(at(-100, 100));
+  release(at(-100, 100));
+  EXPECT_EQ(view_->selection(), std::vector<CDrawObj*>{a});
+}
+
 TEST_F(DrawViewTest, ConversionsHoldBeforeTheFirstPaintAndInATinyWindow) {
   // A fresh view that has never painted: the press lands where the conversions say.
   CDrawView fresh(photos_);
@@ -344,6 +371,8 @@ TEST_F(DrawViewTest, DroppedPhotoIsTheCurrentOne) {
   EXPECT_EQ(picture->fields().pictureShape, 2);
   view_->togglePictureShape(2);
   EXPECT_EQ(picture->fields().pictureShape, 0);
+  view_->selectNext();  // Tab reselects without closing: crop mode stays
+  EXPECT_EQ(picture->fields().cropMode, 1u);
   view_->select(nullptr, false);  // a replaced selection ends crop mode
   EXPECT_EQ(picture->fields().cropMode, 0u);
 

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QToolBar>
 #include <cmath>
 
@@ -166,8 +167,9 @@ void LayoutWindow::print() {
   view_->closeAllEditing();
   print::ProgramPrinter& program = print::ProgramPrinter::instance();
   QPrinter& printer = program.printer();
-  // A dialog only when nothing stands for a printer: the fallback PDF needs a file name.
-  if (!program.chosen() && printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+  // No dialog: the page goes to the current printer. Only with no printer installed and none
+  // chosen does the print dialog ask where it should go.
+  if (!program.chosen() && !program.automatic() && QPrinterInfo::availablePrinters().isEmpty()) {
     QPrintDialog dialog(&printer, host_.dialogParent());
     if (dialog.exec() != QDialog::Accepted) return;
   }
