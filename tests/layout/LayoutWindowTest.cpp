@@ -88,6 +88,7 @@ class LayoutWindowTest : public ::testing::Test {
     window_.reset();
     std::filesystem::remove(library_);
   }
+  CDrawView* view() const { return layout_->view(); }
   CDrawObj* drawWith(int command, QPoint a, QPoint b) {
     CDrawView* view = layout_->view();
     window_->runCommand(command);
@@ -253,7 +254,10 @@ TEST_F(LayoutWindowTest, SavedLayoutHoldsTheDrawnPositions) {
   EXPECT_LE(std::abs(pb.right - 50), 3);
   store.VLM_CloseLibrary();
   std::filesystem::remove(g_dir + "/writable.vlm");
-  window_->runCommand(cmd::CloseLayout);
+  // Left open, with an edit box: the main window goes away with the layout window in it.
+  view()->select(b, false);
+  drawWith(cmd::TextBoxTool, {-300, -300}, {-100, -400})->open(*view());
+  window_.reset();
 }
 
 TEST_F(LayoutWindowTest, FontAndOrderCommandsAndALibraryOpenEndsTheWindow) {
