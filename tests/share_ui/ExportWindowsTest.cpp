@@ -157,6 +157,8 @@ class OneCommandHost final : public CommandHost {
   void report(const QString& text) override { reports.push_back(text); }
   QWidget* dialogParent() override { return nullptr; }
   void watchLibrary(QObject*, std::function<void()>, std::function<void()>) override {}
+  void watchOptions(QObject*, std::function<void(const OptionsChange&)>) override {}
+  void announceOptions(const OptionsChange&) override {}
 };
 
 std::vector<std::uint8_t> storedContent(const std::string& bytes) {
