@@ -2,8 +2,10 @@
 #include <QApplication>
 
 #include "browse/BrowsePanes.h"
+#include "browse/DragBlock.h"
 #include "browse/PictureView.h"
 #include "browse/SlideShowCommands.h"
+#include "layout/ui/LayoutWindow.h"
 #include "options/Options.h"
 #include "platform/SettingsStore.h"
 #include "print/ui/PrintingCommands.h"
@@ -30,6 +32,15 @@ int main(int argc, char** argv) {
     vlm::attachPrinting(window, {[panes] { return panes->selectedPhotos(); }, [panes] { return panes->model().rows(); }});
     vlm::attachExport(window, [panes] { return panes->selectedPhotos(); });
     vlm::attachMail(window, {&panes->pictureView(), [panes] { return panes->selectedPhotos(); }});
+    vlm::layout::LayoutWiring layout;
+    layout.dropFormat = QString::fromLatin1(vlm::kImageCopyMimeType);
+    layout.modeChanged = [panes, &window](bool on) {
+      panes->pictureView().setOccupied(on);
+      if (on) return;
+      panes->focusListedPhotos();
+      panes->pictureView().showPhoto(window.currentPhoto());
+    };
+    vlm::layout::attachLayout(window, window, layout);
     window.setHandler(vlm::cmd::ImageProperties, [&window] {
       if (vlm::DirectoryInfo* photo = window.currentPhoto())
         vlm::showImageProperties(window.dialogParent(), window.store(), *photo);

@@ -191,6 +191,9 @@ CDrawText::CDrawText(const PageRect& position) : CDrawRect(position) {
   d_.font = defaultTextFont();
 }
 
+void CDrawText::open(LayoutView& view) { view.openText(*this); }
+void CDrawText::close(LayoutView& view) { view.closeText(*this); }
+
 CDrawObj* CDrawText::clone(LayoutPage& page) const { return page.add(std::make_unique<CDrawText>(d_)); }
 
 // --- CDrawImage --------------------------------------------------------------------------------

@@ -87,6 +87,8 @@ class CDrawText : public CDrawRect {
   explicit CDrawText(DrawRecord fields) : CDrawRect(std::move(fields)) {}
   void draw(QPainter& painter, LayoutView& view) override;
   void drawSelectionMarks(QPainter& painter, LayoutView& view, int state) override;
+  void open(LayoutView& view) override;
+  void close(LayoutView& view) override;
   CDrawObj* clone(LayoutPage& page) const override;
   // The edit box closed: its text becomes the object's, narrowed to single bytes.
   void setEditedText(const QString& text);

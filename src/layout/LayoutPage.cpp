@@ -46,6 +46,16 @@ void LayoutPage::deleteAll() {
   while (!objects_.empty()) remove(objects_.back().get());
 }
 
+void LayoutPage::moveToFront(CDrawObj* object) {
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == object; });
+  if (it != objects_.end()) std::rotate(it, it + 1, objects_.end());
+}
+
+void LayoutPage::moveToBack(CDrawObj* object) {
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == object; });
+  if (it != objects_.end()) std::rotate(objects_.begin(), it, it + 1);
+}
+
 CDrawObj* LayoutPage::objectAt(QPoint point) const {
   const PageRect square{point.x(), point.y(), point.x() + 1, point.y() + 1};
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)

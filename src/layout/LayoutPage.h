@@ -41,6 +41,9 @@ class LayoutPage {
   // Ends the object's editing, drops it from the selection and deletes it.
   void remove(CDrawObj* object);
   void deleteAll();
+  // Moves the object to the end of the drawing order (drawn last, on top) or to its start.
+  void moveToFront(CDrawObj* object);
+  void moveToBack(CDrawObj* object);
   // The topmost object meeting the one-unit square at the point; null for none.
   CDrawObj* objectAt(QPoint point) const;
   void drawAll(QPainter& painter, LayoutView& view);

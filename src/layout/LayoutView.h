@@ -8,6 +8,7 @@
 namespace vlm::layout {
 
 class CDrawObj;
+class CDrawText;
 
 class LayoutView {
  public:
@@ -25,6 +26,9 @@ class LayoutView {
   virtual void invalidate(const CDrawObj&) {}
   // The object's tracking rectangle changed while a drag is under way: show its outline there.
   virtual void trackingChanged(const CDrawObj&) {}
+  // A text box opened for editing, or its editing ended: the window keeps the edit boxes.
+  virtual void openText(CDrawText&) {}
+  virtual void closeText(CDrawText&) {}
 };
 
 }  // namespace vlm::layout

@@ -25,6 +25,11 @@ class CommandHost {
 
   // Commands: the table decides enabling; a handler makes a command usable at all.
   virtual void setHandler(int id, std::function<void()> handler) = 0;
+  // The handler set for a command (empty for none), so that a feature can route it while it holds
+  // the window and hand it back afterwards.
+  virtual std::function<void()> handler(int) const { return {}; }
+  // A further condition of a command whose rule leaves it to the feature (EnableRule::LayoutSelection).
+  virtual void setEnabler(int, std::function<bool()>) {}
   // The command's action (text, checkable state); null for an id outside the table.
   virtual QAction* action(int id) const = 0;
   virtual bool commandEnabled(int id) const = 0;

@@ -60,6 +60,25 @@ const std::vector<CommandSpec>& commandTable() {
       {cmd::Options, "&Options", R::Always},
       {cmd::HelpTopics, "&Help Topics", R::Framework},
       {cmd::About, "&About Vellumine", R::Always},
+      {cmd::LayoutsDialog, "Open, Save or Delete Print Layout Page\nOpen or Save Layout", R::LayoutWindow},
+      {cmd::PrintCurrentLayout, "Print current layout\nPrint current layout", R::LayoutWindow},
+      {cmd::SelectTool, "Select tool\nSelect tool", R::LayoutWindow},
+      {cmd::LayoutZoom, "Zoom\nZoom", R::LayoutWindow},
+      {cmd::LineTool, "Line tool\nLine", R::LayoutWindow},
+      {cmd::RectangleTool, "Rectangle\nRectangle", R::LayoutWindow},
+      {cmd::RoundRectangleTool, "Rounded rectangle\nRounded rectangle", R::LayoutWindow},
+      {cmd::OvalTool, "Oval\nOval", R::LayoutWindow},
+      {cmd::FillColor, "Fill color\nFill color", R::LayoutSelection},
+      {cmd::LineColor, "Line color\nLine color", R::LayoutSelection},
+      {cmd::TextBoxTool, "Text box\nText box", R::LayoutWindow},
+      {cmd::LayoutFont, "Font\nFont", R::LayoutSelection},
+      {cmd::Crop, "Crop\nCrop", R::LayoutSelection},
+      {cmd::OvalPicture, "Oval picture\nOval picture", R::LayoutSelection},
+      {cmd::RoundPicture, "Image round rectangle\nImage round rectangle", R::LayoutSelection},
+      {cmd::BringForward, "Bring forward\nBring forward", R::LayoutSelection},
+      {cmd::BringBack, "Bring back\nBring back", R::LayoutSelection},
+      {cmd::CloseLayout, "Close layout window\nClose layout window", R::LayoutWindow},
+      {cmd::EraseSelection, "Erase the selection\nErase", R::LayoutWindow},
       {32855, "", R::Off},
       {32856, "", R::Off},
       {32860, "", R::Off},
@@ -85,6 +104,8 @@ bool ruleAllows(EnableRule rule, const WindowState& s) {
     case EnableRule::LibraryNoLayout: return s.libraryOpen && !s.layoutMode;
     case EnableRule::Email: return s.emailAvailable && s.libraryOpen && !s.layoutMode;
     case EnableRule::Paste: return s.libraryWritable && s.libraryOpen && s.clipboardHasFiles;
+    case EnableRule::LayoutWindow:
+    case EnableRule::LayoutSelection: return s.layoutMode;
   }
   return false;
 }

@@ -29,11 +29,14 @@ enum class EnableRule {
   LibraryNoLayout,        // library open and layout mode off
   Email,                  // e-mail available, library open, layout mode off
   Paste,                  // writable library open and files on the clipboard
+  LayoutWindow,           // the layout window is open (layout mode)
+  LayoutSelection,        // ... and what it has selected allows it (the feature's enabler decides)
 };
 
 struct CommandSpec {
   int id;
-  const char* text;  // menu text with its accelerator after a tab
+  const char* text;  // menu text with its accelerator after a tab; for toolbar-only commands the
+                     // status line text, a line break, and the tooltip
   EnableRule rule;
 };
 

@@ -294,7 +294,22 @@ WindowState MainWindow::state() const {
 bool MainWindow::commandEnabled(int id) const {
   const CommandSpec* spec = findCommand(id);
   if (!spec || !handlers_.count(id)) return false;
-  return ruleAllows(spec->rule, state());
+  if (!ruleAllows(spec->rule, state())) return false;
+  if (spec->rule == EnableRule::LayoutSelection) {
+    auto it = enablers_.find(id);
+    return it != enablers_.end() && it->second();
+  }
+  return true;
+}
+
+std::function<void()> MainWindow::handler(int id) const {
+  auto it = handlers_.find(id);
+  return it == handlers_.end() ? std::function<void()>() : it->second;
+}
+
+void MainWindow::setEnabler(int id, std::function<bool()> enabler) {
+  enablers_[id] = std::move(enabler);
+  updateCommands();
 }
 
 void MainWindow::updateCommands() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "CommandTable.h"
+#include "LayoutHost.h"
 #include "PaneHost.h"
 #include "engine/LibraryStore.h"
 
@@ -34,7 +35,7 @@ inline constexpr const char* kManualNotOpened =
 // Our own setting beside the start-up ones: the restored window's placement, "x,y,width,height".
 inline constexpr const char* kNormalPlacementSetting = "VellumineStartupLastUsedWindowNormalPlacement";
 
-class MainWindow : public QMainWindow, public PaneHost {
+class MainWindow : public QMainWindow, public PaneHost, public LayoutHost {
   Q_OBJECT
  public:
   explicit MainWindow(SettingsStore& settings, QWidget* parent = nullptr);
@@ -42,6 +43,8 @@ class MainWindow : public QMainWindow, public PaneHost {
 
   // CommandHost
   void setHandler(int id, std::function<void()> handler) override;
+  std::function<void()> handler(int id) const override;
+  void setEnabler(int id, std::function<bool()> enabler) override;
   QAction* action(int id) const override;
   bool commandEnabled(int id) const override;
   void runCommand(int id) override;
@@ -76,6 +79,14 @@ class MainWindow : public QMainWindow, public PaneHost {
   void activate() override { activateWindow(); }
   void closeProgram() override;
 
+  // LayoutHost
+  void coverPicturePane(QWidget* widget) override;
+  QWidget* uncoverPicturePane() override;
+  QByteArray splitterState() const override;
+  void restoreSplitterState(const QByteArray& state) override;
+  void showLeftToolBar(QToolBar* toolBar, bool show) override;
+  void setLayoutMode(bool on) override;
+
   // Library handling.
   bool openLibraryByPath(const QString& path);
   void openCommand();
@@ -85,7 +96,6 @@ class MainWindow : public QMainWindow, public PaneHost {
   QStringList recentFiles() const;
 
   // State the other parts of the program set.
-  void setLayoutMode(bool on);
   void setEmailWindowOpen(bool open);
   void setEmailAvailable(bool available);
 
@@ -153,6 +163,8 @@ class MainWindow : public QMainWindow, public PaneHost {
   LibraryStore store_;
   std::map<int, QAction*> actions_;
   std::map<int, std::function<void()>> handlers_;
+  std::map<int, std::function<bool()>> enablers_;
+  QWidget* coveredPicture_ = nullptr;  // the picture pane while another widget has its place
   std::function<int()> listedCounter_;
   std::function<void()> firstShown_;
   std::function<void(int)> filterColumn_;

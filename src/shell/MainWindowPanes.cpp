@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolBar>
 
 #include "CommandIds.h"
 #include "MainWindow.h"
@@ -26,6 +28,34 @@ void MainWindow::setPanes(QWidget* picture, QWidget* list, QWidget* grid) {
   inner_->addWidget(list);
   inner_->addWidget(grid);
   outer_->setSizes(outerSizes);
+}
+
+void MainWindow::coverPicturePane(QWidget* widget) {
+  if (!widget || coveredPicture_) return;
+  QWidget* picture = outer_->replaceWidget(0, widget);
+  // Kept in the window, hidden, so that it lives as long as the window whatever happens meanwhile.
+  picture->setParent(this);
+  picture->hide();
+  coveredPicture_ = picture;
+  widget->show();
+}
+
+QWidget* MainWindow::uncoverPicturePane() {
+  if (!coveredPicture_) return nullptr;
+  QWidget* cover = outer_->replaceWidget(0, std::exchange(coveredPicture_, nullptr));
+  outer_->widget(0)->show();
+  if (cover) cover->hide();
+  return cover;
+}
+
+QByteArray MainWindow::splitterState() const { return outer_->saveState(); }
+void MainWindow::restoreSplitterState(const QByteArray& state) { outer_->restoreState(state); }
+
+void MainWindow::showLeftToolBar(QToolBar* toolBar, bool show) {
+  if (toolBarArea(toolBar) == Qt::NoToolBarArea) addToolBar(Qt::LeftToolBarArea, toolBar);
+  toolBar->setVisible(show);
+  // The panes take their new widths now, before anyone measures or restores them.
+  if (layout()) layout()->activate();
 }
 
 void MainWindow::setPictureShare(int percent) {
