@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "editor/ops/AdjustOps.h"
 #include "editor/ops/Raster.h"
 
@@ -126,41 +127,25 @@ BENCHMARK(InProcess_BrightnessContrast)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(InProcess_Hsl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(InProcess_Sharpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto ratio = [this](const char* what, const std::string& a, const std::string& b) {
-      if (!seconds_.count(a) || !seconds_.count(b) || seconds_[b] == 0) return;
-      std::printf("%-60s %7.2f\n", what, seconds_[a] / seconds_[b]);
-    };
-    const std::string three = "/iterations:3/real_time";
-    std::printf("\nTime ratios (below 1: the first is faster)\n");
-    ratio("vlmtool edit apply 10 / convert -brightness-contrast", "Process_BrightnessContrast_Vlmtool" + three,
-          "Process_BrightnessContrast_ImageMagick" + three);
-    ratio("vlmtool edit apply 31 / convert -modulate", "Process_Hsl_Vlmtool" + three, "Process_Hsl_ImageMagick" + three);
-    ratio("vlmtool edit apply 22 / convert -sharpen", "Process_Sharpen_Vlmtool" + three,
-          "Process_Sharpen_ImageMagick" + three);
-    std::printf("\nIn process, time against a plain memory copy of the picture (copy included)\n");
-    const std::string copy = "InProcess_MemoryCopy/iterations:10/real_time";
-    ratio("brightness/contrast / memory copy", "InProcess_BrightnessContrast/iterations:5/real_time", copy);
-    ratio("hue, saturation, lightness / memory copy", "InProcess_Hsl" + three, copy);
-    ratio("sharpen / memory copy", "InProcess_Sharpen" + three, copy);
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  vlmbench::TimeRatioReporter reporter({
+      {"Time ratios (below 1: the first is faster)", "", ""},
+      {"vlmtool edit apply 10 / convert -brightness-contrast", "Process_BrightnessContrast_Vlmtool/iterations:3/real_time",
+       "Process_BrightnessContrast_ImageMagick/iterations:3/real_time"},
+      {"vlmtool edit apply 31 / convert -modulate", "Process_Hsl_Vlmtool/iterations:3/real_time",
+       "Process_Hsl_ImageMagick/iterations:3/real_time"},
+      {"vlmtool edit apply 22 / convert -sharpen", "Process_Sharpen_Vlmtool/iterations:3/real_time",
+       "Process_Sharpen_ImageMagick/iterations:3/real_time"},
+      {"In process, time against a plain memory copy of the picture (copy included)", "", ""},
+      {"brightness/contrast / memory copy", "InProcess_BrightnessContrast/iterations:5/real_time",
+       "InProcess_MemoryCopy/iterations:10/real_time"},
+      {"hue, saturation, lightness / memory copy", "InProcess_Hsl/iterations:3/real_time",
+       "InProcess_MemoryCopy/iterations:10/real_time"},
+      {"sharpen / memory copy", "InProcess_Sharpen/iterations:3/real_time", "InProcess_MemoryCopy/iterations:10/real_time"},
+  }, 60);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "image/CIDImage.h"
 #include "image/ImageFormat.h"
 
@@ -116,32 +117,6 @@ BENCHMARK(DecodeFit12mpHeic_Process_HeifConvertVipsthumbnail)
     ->UseRealTime()
     ->Iterations(10);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto ratio = [this](const char* what, const std::string& a, const std::string& b) {
-      if (!seconds_.count(a) || !seconds_.count(b) || seconds_[b] == 0) return;
-      std::printf("%-62s %6.2f\n", what, seconds_[a] / seconds_[b]);
-    };
-    std::printf("\nTime ratios (below 1: the first is faster); processes with processes, in process with in process\n");
-    const std::string tenRuns = "/iterations:10/real_time";
-    ratio("process: vlmtool convert / vipsthumbnail", "DecodeFit12mpHeic_Process_Vlmtool" + tenRuns,
-          "DecodeFit12mpHeic_Process_Vipsthumbnail" + tenRuns);
-    ratio("process: vlmtool convert / heif-convert + vipsthumbnail", "DecodeFit12mpHeic_Process_Vlmtool" + tenRuns,
-          "DecodeFit12mpHeic_Process_HeifConvertVipsthumbnail" + tenRuns);
-    ratio("in process: CIDImage decode + fit / bare libheif decode", "DecodeFit12mpHeic_InProcess_CIDImage/real_time",
-          "DecodeFit12mpHeic_InProcess_BareLibheif/real_time");
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,7 +125,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot make the test picture in %s\n", kWork.c_str());
     return 1;
   }
-  RatioReporter reporter;
+  vlmbench::TimeRatioReporter reporter({
+      {"Time ratios (below 1: the first is faster); processes with processes, in process with in process", "", ""},
+      {"process: vlmtool convert / vipsthumbnail", "DecodeFit12mpHeic_Process_Vlmtool/iterations:10/real_time",
+       "DecodeFit12mpHeic_Process_Vipsthumbnail/iterations:10/real_time"},
+      {"process: vlmtool convert / heif-convert + vipsthumbnail",
+       "DecodeFit12mpHeic_Process_Vlmtool/iterations:10/real_time",
+       "DecodeFit12mpHeic_Process_HeifConvertVipsthumbnail/iterations:10/real_time"},
+      {"in process: CIDImage decode + fit / bare libheif decode", "DecodeFit12mpHeic_InProcess_CIDImage/real_time",
+       "DecodeFit12mpHeic_InProcess_BareLibheif/real_time"},
+  }, 62);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

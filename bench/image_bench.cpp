@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "image/CIDImage.h"
 #include "image/ImageFormat.h"
 
@@ -265,38 +266,6 @@ BENCHMARK(DecodeFit24mp_Process_ImageMagick)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(ThumbnailDecode_CIDImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ThumbnailDecode_BareLibjpeg)->Unit(benchmark::kMicrosecond);
 
-// Prints each run as usual and, at the end, the ratios the comparison is about.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto ratio = [this](const char* what, const std::string& a, const std::string& b) {
-      if (!seconds_.count(a) || !seconds_.count(b) || seconds_[b] == 0) return;
-      std::printf("%-58s %6.2f\n", what, seconds_[a] / seconds_[b]);
-    };
-    std::printf("\nTime ratios (below 1: the first is faster); processes with processes, in process with in process\n");
-    const std::string tenRuns = "/iterations:10/real_time";
-    ratio("process: vlmtool convert / vipsthumbnail", "DecodeFit24mp_Process_Vlmtool" + tenRuns,
-          "DecodeFit24mp_Process_Vipsthumbnail" + tenRuns);
-    ratio("process: vlmtool convert / ImageMagick convert, jpeg:size", "DecodeFit24mp_Process_Vlmtool" + tenRuns,
-          "DecodeFit24mp_Process_ImageMagick" + tenRuns);
-    ratio("in process: CIDImage box / bare libjpeg-turbo box", "DecodeFit24mp_InProcess_CIDImage/box/real_time",
-          "DecodeFit24mp_InProcess_BareLibjpeg/real_time");
-    ratio("in process: CIDImage Mitchell / box", "DecodeFit24mp_InProcess_CIDImage/mitchell/real_time",
-          "DecodeFit24mp_InProcess_CIDImage/box/real_time");
-    ratio("in process: CIDImage reduced decode / full decode", "DecodeFit24mp_InProcess_CIDImage/box/real_time",
-          "DecodeFit24mp_InProcess_CIDImage/box_full_decode/real_time");
-    ratio("thumbnail decode: CIDImage / bare libjpeg-turbo", "ThumbnailDecode_CIDImage", "ThumbnailDecode_BareLibjpeg");
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,7 +275,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot make the test pictures in %s\n", kWork.c_str());
     return 1;
   }
-  RatioReporter reporter;
+  vlmbench::TimeRatioReporter reporter({
+      {"Time ratios (below 1: the first is faster); processes with processes, in process with in process", "", ""},
+      {"process: vlmtool convert / vipsthumbnail", "DecodeFit24mp_Process_Vlmtool/iterations:10/real_time",
+       "DecodeFit24mp_Process_Vipsthumbnail/iterations:10/real_time"},
+      {"process: vlmtool convert / ImageMagick convert, jpeg:size", "DecodeFit24mp_Process_Vlmtool/iterations:10/real_time",
+       "DecodeFit24mp_Process_ImageMagick/iterations:10/real_time"},
+      {"in process: CIDImage box / bare libjpeg-turbo box", "DecodeFit24mp_InProcess_CIDImage/box/real_time",
+       "DecodeFit24mp_InProcess_BareLibjpeg/real_time"},
+      {"in process: CIDImage Mitchell / box", "DecodeFit24mp_InProcess_CIDImage/mitchell/real_time",
+       "DecodeFit24mp_InProcess_CIDImage/box/real_time"},
+      {"in process: CIDImage reduced decode / full decode", "DecodeFit24mp_InProcess_CIDImage/box/real_time",
+       "DecodeFit24mp_InProcess_CIDImage/box_full_decode/real_time"},
+      {"thumbnail decode: CIDImage / bare libjpeg-turbo", "ThumbnailDecode_CIDImage", "ThumbnailDecode_BareLibjpeg"},
+  }, 58);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

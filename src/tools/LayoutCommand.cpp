@@ -18,6 +18,7 @@
 
 #include "JsonWriter.h"
 #include "LibraryText.h"
+#include "StoredLayout.h"
 #include "ToolSupport.h"
 #include "editor/io/Json.h"
 #include "engine/LibraryStore.h"
@@ -279,12 +280,7 @@ ExitStatus get(const Arguments& args) {
   vlm::LibraryStore store;
   if (!store.VLM_OpenLibrary(args.positional[1], false)) return failure(store.lastError());
   std::vector<std::uint8_t> stream;
-  std::string error;
-  switch (vlm::layout::fetchLayout(store, name, stream, error)) {
-    case vlm::layout::LayoutFetch::NoSuchLayout: return failure("No layout named " + args.positional[2]);
-    case vlm::layout::LayoutFetch::Unreadable: return failure(error);
-    case vlm::layout::LayoutFetch::Found: break;
-  }
+  if (!fetchStoredLayout(store, name, args.positional[2], stream)) return kExitFailure;
   return writeOut(args.positional[3], stream) ? kExitFailure : kExitOk;
 }
 
@@ -349,6 +345,17 @@ ExitStatus runLayout(const Arguments& args) {
   if (what == "dump") return dump(args);
   if (what == "encode") return encode(args);
   return usage();
+}
+
+bool fetchStoredLayout(vlm::LibraryStore& store, const std::string& name, const std::string& given,
+                       std::vector<std::uint8_t>& stream) {
+  std::string error;
+  switch (vlm::layout::fetchLayout(store, name, stream, error)) {
+    case vlm::layout::LayoutFetch::NoSuchLayout: failure("No layout named " + given); return false;
+    case vlm::layout::LayoutFetch::Unreadable: failure(error); return false;
+    case vlm::layout::LayoutFetch::Found: break;
+  }
+  return true;
 }
 
 }  // namespace vlmtool

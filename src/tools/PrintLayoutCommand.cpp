@@ -4,6 +4,7 @@
 
 #include "LibraryText.h"
 #include "PrintCommands.h"
+#include "StoredLayout.h"
 #include "engine/LibraryStore.h"
 #include "layout/LayoutPage.h"
 #include "layout/LayoutPrinting.h"
@@ -21,12 +22,7 @@ ExitStatus runPrintLayout(const Arguments& args, const vlm::print::PdfPrinterSet
   store.setMessageSink([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
   if (!store.VLM_OpenLibrary(args.positional[1], false)) return failure(store.lastError());
   std::vector<std::uint8_t> stream;
-  std::string error;
-  switch (vlm::layout::fetchLayout(store, name, stream, error)) {
-    case vlm::layout::LayoutFetch::NoSuchLayout: return failure("No layout named " + args.positional[2]);
-    case vlm::layout::LayoutFetch::Unreadable: return failure(error);
-    case vlm::layout::LayoutFetch::Found: break;
-  }
+  if (!fetchStoredLayout(store, name, args.positional[2], stream)) return kExitFailure;
 
   vlm::print::PdfPageTarget target(settings);
   const vlm::print::PageGeometry geometry = target.geometry();

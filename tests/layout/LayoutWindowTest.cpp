@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "LayoutTestSupport.h"
+#include "PdfReadBack.h"
 #include "engine/LibraryStore.h"
 #include "layout/DrawObj.h"
 #include "layout/LayoutDocument.h"
@@ -31,40 +32,11 @@ namespace {
 
 using namespace vlm;
 using namespace vlm::layout;
+using layouttest::output;
+using layouttest::Ppm;
+using layouttest::readPpm;
 
 std::string g_dir;
-
-std::string output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
-struct Ppm {
-  int width = 0, height = 0;
-  std::string pixels;
-  std::uint32_t at(int x, int y) const {
-    const std::size_t i = (std::size_t(y) * width + x) * 3;
-    return std::uint32_t(std::uint8_t(pixels[i])) << 16 | std::uint32_t(std::uint8_t(pixels[i + 1])) << 8 |
-           std::uint8_t(pixels[i + 2]);
-  }
-};
-
-Ppm readPpm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  Ppm ppm;
-  in >> magic >> ppm.width >> ppm.height >> maxval;
-  in.get();
-  ppm.pixels.assign(std::istreambuf_iterator<char>(in), {});
-  return ppm;
-}
 
 class LayoutWindowTest : public ::testing::Test {
  protected:
