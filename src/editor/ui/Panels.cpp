@@ -1,0 +1,27 @@
+#include "Panels.h"
+
+#include "AdjustPanels.h"
+#include "editor/ops/Records.h"
+
+namespace vlm::editor {
+
+// --- the panels of the menu's items ------------------------------------------------------------
+
+OperationPanel* createPanel(EditorWindow* editor, const MenuEntry& entry) {
+  switch (entry.itemId) {
+    case edit::kBrightnessContrast:
+      return new BrightnessContrastPanel(editor, entry);
+    case edit::kColorBalance:
+      return new ColorBalancePanel(editor, entry);
+    case edit::kHueSaturationLightness:
+      return new HslPanel(editor, entry);
+    case edit::kAutoAdjust:
+      return new AutoAdjustPanel(editor, entry);
+    case edit::kSharpenBlur:
+      return new SharpenBlurPanel(editor, entry);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace vlm::editor

@@ -1,0 +1,62 @@
+// The view's current tool: what a panel puts into the view to take the mouse input over the
+// image (the crop rectangle, and later the mask and brush tools). Points reach a tool in image
+// pixels; the tool paints itself over the view with the view's mapping.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <functional>
+
+class QPainter;
+
+namespace vlm::editor {
+
+// Maps image pixels to viewport positions and back for the tool's painting and input.
+struct ViewMapping {
+  QPoint origin;       // the image's top-left corner in the viewport
+  double zoom = 100;   // percent
+  QPoint toView(QPoint image) const;
+  QPoint toImage(QPoint view) const;
+};
+
+class ViewTool {
+ public:
+  virtual ~ViewTool() = default;
+  virtual void press(QPoint image, Qt::KeyboardModifiers modifiers) = 0;
+  virtual void move(QPoint image, bool buttonDown) = 0;
+  virtual void release(QPoint image) = 0;
+  virtual void doubleClick(QPoint) {}
+  virtual void rightPress(QPoint) {}
+  virtual void paint(QPainter& painter, const ViewMapping& mapping) const = 0;
+};
+
+// A rectangle over the image with eight handles: dragging inside moves it, a handle resizes it.
+// A move or resize that would take it outside the image is refused.
+class TrackingRect : public ViewTool {
+ public:
+  using Changed = std::function<void(const QRect&)>;
+  TrackingRect(QRect rect, QSize imageSize, Changed changed = {});
+
+  const QRect& rect() const { return rect_; }
+  void setRect(QRect rect);
+  // The handle under an image point (0 none, 1..8 clockwise from top-left, 9 inside), with a
+  // grab distance in image pixels.
+  int hit(QPoint image, int grab) const;
+  void setGrab(int grab) { grab_ = grab; }
+
+  void press(QPoint image, Qt::KeyboardModifiers modifiers) override;
+  void move(QPoint image, bool buttonDown) override;
+  void release(QPoint image) override;
+  void paint(QPainter& painter, const ViewMapping& mapping) const override;
+
+ private:
+  QRect rect_;
+  QSize image_;
+  Changed changed_;
+  int grab_ = 4;
+  int dragging_ = 0;
+  QPoint start_;
+  QRect startRect_;
+};
+
+}  // namespace vlm::editor
