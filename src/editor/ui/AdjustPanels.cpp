@@ -20,13 +20,14 @@ QLabel* wrapped(const QString& text, QWidget* parent) {
 }
 }  // namespace
 
-BankPanel::BankPanel(EditorWindow* editor, MenuEntry entry, const std::vector<QString>& rows, const QString& text)
-    : OperationPanel(editor, std::move(entry), true) {
+BankPanel::BankPanel(EditorWindow* editor, MenuEntry entry, const std::vector<QString>& rows, const QString& text,
+                     bool compare)
+    : OperationPanel(editor, std::move(entry), compare) {
   if (!text.isEmpty()) body()->addWidget(wrapped(text, this));
   bank_ = new SliderBank(rows, this);
   bank_->initialise(-100, 100, 0);
   body()->addWidget(bank_);
-  connect(bank_, &SliderBank::changed, this, [this] { refreshPreview(); });
+  connect(bank_, &SliderBank::changed, this, [this] { valuesChanged(); });
 }
 
 void BankPanel::resetControls() {

@@ -15,10 +15,13 @@ class ColourStrip;
 class BankPanel : public OperationPanel {
   Q_OBJECT
  public:
-  BankPanel(EditorWindow* editor, MenuEntry entry, const std::vector<QString>& rows, const QString& text = {});
+  BankPanel(EditorWindow* editor, MenuEntry entry, const std::vector<QString>& rows, const QString& text = {},
+            bool compare = true);
   SliderBank* bank() const { return bank_; }
 
  protected:
+  // A value was chosen; most panels recompute their preview.
+  virtual void valuesChanged() { refreshPreview(); }
   void resetControls() override;
   SliderBank* bank_;
 };

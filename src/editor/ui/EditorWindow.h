@@ -126,6 +126,8 @@ class EditorWindow : public QDialog {
   void documentChanged();
   // A panel's window went (OK or Cancel): the panel below, or the menu, takes over.
   void panelClosed(OperationPanel* panel);
+  // A message through the window's report function (message box, or captured by tests).
+  void reportMessage(const std::string& text) { report(text); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

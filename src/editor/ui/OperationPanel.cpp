@@ -20,6 +20,7 @@ OperationPanel::OperationPanel(EditorWindow* editor, MenuEntry entry, bool compa
   setAutoFillBackground(true);
   savedCompare_ = view_->compareMode();
   savedShowMask_ = view_->showMask();
+  savedTool_ = view_->takeTool();
   if (compare) view_->setCompareMode(true);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(6, 6, 6, 6);
@@ -92,6 +93,8 @@ void OperationPanel::applyAndPush(edit::OperationRecord record) {
   editor_->pushRecord(std::move(record));
 }
 
+void OperationPanel::setTool(std::unique_ptr<ViewTool> tool) { view_->setTool(std::move(tool)); }
+
 void OperationPanel::pushRunRecord(edit::OperationRecord record) {
   record.step = pushed_ + 1;
   editor_->pushRecord(std::move(record));
@@ -139,6 +142,8 @@ void OperationPanel::close() {
   closed_ = true;
   view_->setCompareMode(savedCompare_);
   view_->setShowMask(savedShowMask_);
+  view_->setTool(std::move(savedTool_));
+  editor_->showTrackingRect(QRect());
   hide();
   editor_->panelClosed(this);
   deleteLater();

@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "MenuTable.h"
+#include "ViewTools.h"
 #include "editor/ops/Raster.h"
 #include "editor/ops/Records.h"
 
@@ -51,6 +53,8 @@ class OperationPanel : public QWidget {
   virtual bool accept() { return true; }
   // Cancel's own work before the common part (a panel that changed the document restores it).
   virtual void rejectOwn() {}
+  // The panel's own tool in the view (replacing any it had); the view gives it up on close.
+  void setTool(std::unique_ptr<ViewTool> tool);
   // The panel's controls back to their start values, after the common Reset.
   virtual void resetControls() {}
   // Applies the run's remaining records again after "Undo last operation".
@@ -76,6 +80,7 @@ class OperationPanel : public QWidget {
   MenuEntry entry_;
   bool savedCompare_ = false;
   bool savedShowMask_ = false;
+  std::unique_ptr<ViewTool> savedTool_;
   int pushed_ = -1;
   bool closed_ = false;
   QVBoxLayout* body_;

@@ -1,6 +1,7 @@
 #include "Panels.h"
 
 #include "AdjustPanels.h"
+#include "GeometryPanels.h"
 #include "editor/ops/Records.h"
 
 namespace vlm::editor {
@@ -19,6 +20,12 @@ OperationPanel* createPanel(EditorWindow* editor, const MenuEntry& entry) {
       return new AutoAdjustPanel(editor, entry);
     case edit::kSharpenBlur:
       return new SharpenBlurPanel(editor, entry);
+    case edit::kCrop:
+      return new CropPanel(editor, entry);
+    case edit::kRotateAngle:
+      return new RotateAnglePanel(editor, entry);
+    case edit::kResize:
+      return new ResizePanel(editor, entry);
     default:
       return nullptr;
   }
