@@ -47,11 +47,13 @@ TEST(EditorDispatch, RefusalsAndMessages) {
   editor.window->currentPanel()->cancel();
   EXPECT_EQ(editor.window->currentPanel(), nullptr);
   EXPECT_NE(editor.window->menuWindow(), nullptr);
-  // With a mask shape the masked item gets past the mask rule (to the missing panel).
+  // With a mask shape the masked item gets past the mask rule to its panel.
   editor.messages.clear();
   editor.window->view()->setMaskShapes({edit::MaskShape{edit::kToolRectangle, edit::kModeAdd, {{1, 1}, {5, 5}}}});
   editor.window->dispatch(13);
-  EXPECT_EQ(editor.messages, std::vector<std::string>{kNotSupportedMessage});
+  EXPECT_TRUE(editor.messages.empty());
+  ASSERT_NE(editor.window->currentPanel(), nullptr);
+  editor.window->currentPanel()->cancel();
   EXPECT_NE(editor.window->menuWindow(), nullptr);
   // The items that run at once change the picture and leave one record each.
   editor.messages.clear();

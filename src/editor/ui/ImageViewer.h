@@ -63,6 +63,15 @@ class VE_ImageViewer : public QAbstractScrollArea {
   void setMaskShapes(std::vector<edit::MaskShape> shapes);
   void clearMaskShapes() { setMaskShapes({}); }
 
+  // What the mask panel and the masked panels remember between runs.
+  struct MaskMemory {
+    bool feathered = true;
+    int featherWidth = 10;
+    int tool = 0;  // 0 rectangle, 1 ellipse, 2 freehand
+    int mode = 0;  // 0 add, 1 subtract, 2 exclusive or
+  };
+  MaskMemory& maskMemory() { return maskMemory_; }
+
   // The current tool takes the mouse input over the image and paints itself over the view.
   void setTool(std::unique_ptr<ViewTool> tool);
   std::unique_ptr<ViewTool> takeTool();
@@ -107,6 +116,7 @@ class VE_ImageViewer : public QAbstractScrollArea {
   QSize lastScrollSize_;
   std::function<void()> previewHook_;
   std::unique_ptr<ViewTool> tool_;
+  MaskMemory maskMemory_;
   bool dividing_ = false;
   int dragX_ = 0;
 };

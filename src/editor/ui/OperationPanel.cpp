@@ -35,7 +35,7 @@ OperationPanel::OperationPanel(EditorWindow* editor, MenuEntry entry, bool compa
 
 OperationPanel::~OperationPanel() = default;
 
-void OperationPanel::finish(bool withUndo) {
+void OperationPanel::finish(bool withUndo, bool withReset) {
   auto* outer = static_cast<QVBoxLayout*>(layout());
   if (withUndo) {
     undo_ = new QPushButton("Undo last operation", this);
@@ -58,6 +58,7 @@ void OperationPanel::finish(bool withUndo) {
   grid->addWidget(cancel_, 0, 1);
   grid->addWidget(reset_, 1, 0);
   grid->addWidget(help_, 1, 1);
+  reset_->setVisible(withReset);
   outer->addLayout(grid);
   connect(ok_, &QPushButton::clicked, this, &OperationPanel::ok);
   connect(cancel_, &QPushButton::clicked, this, &OperationPanel::cancel);

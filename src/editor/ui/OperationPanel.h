@@ -68,7 +68,7 @@ class OperationPanel : public QWidget {
 
   // Controls go here, above the common buttons; call finish() once they are in.
   QVBoxLayout* body() const { return body_; }
-  void finish(bool withUndo = false);
+  void finish(bool withUndo = false, bool withReset = true);
 
   EditorWindow* editor_;
   VE_ImageViewer* view_;

@@ -2,6 +2,7 @@
 
 #include "AdjustPanels.h"
 #include "GeometryPanels.h"
+#include "MaskPanels.h"
 #include "editor/ops/Records.h"
 
 namespace vlm::editor {
@@ -26,6 +27,13 @@ OperationPanel* createPanel(EditorWindow* editor, const MenuEntry& entry) {
       return new RotateAnglePanel(editor, entry);
     case edit::kResize:
       return new ResizePanel(editor, entry);
+    case 30:
+      return new MaskPanel(editor, entry);
+    case edit::kBrightenArea:
+    case edit::kColorInArea:
+    case edit::kHslInArea:
+    case edit::kSharpenBlurArea:
+      return new MaskedPanel(editor, entry);
     default:
       return nullptr;
   }

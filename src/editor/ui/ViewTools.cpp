@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "editor/ops/Records.h"
+
 namespace vlm::editor {
 
 QPoint ViewMapping::toView(QPoint image) const {
@@ -78,11 +80,98 @@ void TrackingRect::paint(QPainter& painter, const ViewMapping& mapping) const {
   painter.save();
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+  if (ellipse_) painter.drawEllipse(view);
   painter.drawRect(view);
   painter.setPen(Qt::black);
   painter.setBrush(Qt::white);
   QRect handleRect(view);
   for (const QPoint& h : handlesOf(handleRect)) painter.drawRect(QRect(h - QPoint(3, 3), QSize(7, 7)));
+  painter.restore();
+}
+
+RubberBand::RubberBand(QSize imageSize, bool ellipse, Done done, Changed changed)
+    : image_(imageSize), ellipse_(ellipse), done_(std::move(done)), changed_(std::move(changed)) {}
+
+void RubberBand::press(QPoint image, Qt::KeyboardModifiers) {
+  if (!QRect(QPoint(0, 0), image_).contains(image)) return;
+  active_ = true;
+  start_ = end_ = image;
+}
+
+void RubberBand::move(QPoint image, bool buttonDown) {
+  if (!active_ || !buttonDown) return;
+  if (QRect(QPoint(0, 0), image_).contains(image)) end_ = image;
+  if (changed_) changed_(QRect(start_, end_).normalized());
+}
+
+void RubberBand::release(QPoint image) {
+  if (!active_) return;
+  if (QRect(QPoint(0, 0), image_).contains(image)) end_ = image;
+  active_ = false;
+  // The handler may replace this tool: it runs from a copy, touching nothing of this afterwards.
+  Done done = done_;
+  if (done) done(QRect(start_, end_).normalized());
+}
+
+void RubberBand::paint(QPainter& painter, const ViewMapping& mapping) const {
+  if (!active_) return;
+  QRect r = QRect(start_, end_).normalized();
+  QRect view(mapping.toView(r.topLeft()), mapping.toView(r.bottomRight() + QPoint(1, 1)) - QPoint(1, 1));
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+  if (ellipse_)
+    painter.drawEllipse(view);
+  else
+    painter.drawRect(view);
+  painter.restore();
+}
+
+FreehandTool::FreehandTool(QRect allowed, Points points, std::function<void()> tooMany)
+    : allowed_(allowed), pointsChanged_(std::move(points)), tooMany_(std::move(tooMany)) {}
+
+bool FreehandTool::add(QPoint image) {
+  if (full_ || !allowed_.contains(image)) return false;
+  if (!points_.empty() && points_.back() == image) return false;
+  if (points_.size() >= edit::kMaxFreehandPoints) {
+    // Said once for the stroke; the first points stay and collecting ends.
+    full_ = true;
+    collecting_ = false;
+    if (tooMany_) tooMany_();
+    return false;
+  }
+  points_.push_back(image);
+  return true;
+}
+
+void FreehandTool::press(QPoint image, Qt::KeyboardModifiers) {
+  if (collecting_ || full_) return;
+  if (!points_.empty()) return;  // one stroke per tool; the panel makes a new tool for the next
+  if (!add(image)) return;
+  collecting_ = true;
+  if (pointsChanged_) pointsChanged_(points_, true);
+}
+
+void FreehandTool::move(QPoint image, bool buttonDown) {
+  if (!collecting_ || !buttonDown) return;
+  if (add(image) && pointsChanged_) pointsChanged_(points_, false);
+}
+
+void FreehandTool::release(QPoint) { collecting_ = false; }
+
+void FreehandTool::doubleClick(QPoint image) {
+  if (points_.empty() || full_) return;
+  if (add(image) && pointsChanged_) pointsChanged_(points_, false);
+  collecting_ = false;
+}
+
+void FreehandTool::paint(QPainter& painter, const ViewMapping& mapping) const {
+  if (points_.size() < 2) return;
+  QPolygon line;
+  for (const QPoint& p : points_) line << mapping.toView(p);
+  painter.save();
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawPolyline(line);
   painter.restore();
 }
 

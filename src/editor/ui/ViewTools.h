@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -43,6 +44,8 @@ class TrackingRect : public ViewTool {
   // grab distance in image pixels.
   int hit(QPoint image, int grab) const;
   void setGrab(int grab) { grab_ = grab; }
+  // Drawn as the ellipse inside the rectangle (the mask panel's tracking ellipse).
+  void setEllipse(bool on) { ellipse_ = on; }
 
   void press(QPoint image, Qt::KeyboardModifiers modifiers) override;
   void move(QPoint image, bool buttonDown) override;
@@ -54,9 +57,57 @@ class TrackingRect : public ViewTool {
   QSize image_;
   Changed changed_;
   int grab_ = 4;
+  bool ellipse_ = false;
   int dragging_ = 0;
   QPoint start_;
   QRect startRect_;
+};
+
+// A rubber band from the pressed pixel to the pointer; the release ends it with the rectangle
+// (inclusive pixels). A release outside the image keeps the last corner reached inside it.
+class RubberBand : public ViewTool {
+ public:
+  using Done = std::function<void(const QRect&)>;
+  using Changed = std::function<void(const QRect&)>;
+  RubberBand(QSize imageSize, bool ellipse, Done done, Changed changed = {});
+
+  void press(QPoint image, Qt::KeyboardModifiers modifiers) override;
+  void move(QPoint image, bool buttonDown) override;
+  void release(QPoint image) override;
+  void paint(QPainter& painter, const ViewMapping& mapping) const override;
+
+ private:
+  QSize image_;
+  bool ellipse_;
+  Done done_;
+  Changed changed_;
+  bool active_ = false;
+  QPoint start_, end_;
+};
+
+// Collects a freehand polygon while the left button is held: the pressed pixel, then every new
+// pixel reached, only inside the allowed area. At most kMaxFreehandPoints are kept: the first
+// point beyond them is reported once and ends the collecting for that stroke.
+class FreehandTool : public ViewTool {
+ public:
+  using Points = std::function<void(const std::vector<QPoint>& points, bool first)>;
+  FreehandTool(QRect allowed, Points points, std::function<void()> tooMany);
+
+  const std::vector<QPoint>& points() const { return points_; }
+  void press(QPoint image, Qt::KeyboardModifiers modifiers) override;
+  void move(QPoint image, bool buttonDown) override;
+  void release(QPoint image) override;
+  void doubleClick(QPoint image) override;
+  void paint(QPainter& painter, const ViewMapping& mapping) const override;
+
+ private:
+  bool add(QPoint image);
+  QRect allowed_;
+  Points pointsChanged_;
+  std::function<void()> tooMany_;
+  std::vector<QPoint> points_;
+  bool collecting_ = false;
+  bool full_ = false;
 };
 
 }  // namespace vlm::editor
