@@ -89,6 +89,12 @@ edit::OperationRecord OperationPanel::recordOf(edit::RecordParams params) const 
   return record;
 }
 
+std::vector<edit::OperationRecord> OperationPanel::runRecords() const {
+  const auto& all = editor_->history().records();
+  const std::size_t count = pushed_ < 0 ? 0 : std::min(all.size(), static_cast<std::size_t>(pushed_ + 1));
+  return {all.end() - static_cast<std::ptrdiff_t>(count), all.end()};
+}
+
 void OperationPanel::applyAndPush(edit::OperationRecord record) {
   editor_->applyRecordNow(record);
   editor_->pushRecord(std::move(record));
@@ -141,6 +147,7 @@ void OperationPanel::undoLast() {
 
 void OperationPanel::close() {
   closed_ = true;
+  closingOwn();
   view_->setCompareMode(savedCompare_);
   view_->setShowMask(savedShowMask_);
   view_->setTool(std::move(savedTool_));

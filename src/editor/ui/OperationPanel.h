@@ -57,6 +57,8 @@ class OperationPanel : public QWidget {
   void setTool(std::unique_ptr<ViewTool> tool);
   // The panel's controls back to their start values, after the common Reset.
   virtual void resetControls() {}
+  // Gives back view state the panel changed, as the panel closes (OK or Cancel).
+  virtual void closingOwn() {}
   // Applies the run's remaining records again after "Undo last operation".
   virtual void reapplyRun() {}
 
@@ -65,6 +67,8 @@ class OperationPanel : public QWidget {
   // A record applied to the document image and pushed (the common one-record OK).
   void applyAndPush(edit::OperationRecord record);
   edit::OperationRecord recordOf(edit::RecordParams params) const;
+  // The records this run pushed, oldest first.
+  std::vector<edit::OperationRecord> runRecords() const;
 
   // Controls go here, above the common buttons; call finish() once they are in.
   QVBoxLayout* body() const { return body_; }

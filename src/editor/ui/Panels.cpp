@@ -1,6 +1,7 @@
 #include "Panels.h"
 
 #include "AdjustPanels.h"
+#include "EffectPanels.h"
 #include "GeometryPanels.h"
 #include "MaskPanels.h"
 #include "editor/ops/Records.h"
@@ -34,6 +35,12 @@ OperationPanel* createPanel(EditorWindow* editor, const MenuEntry& entry) {
     case edit::kHslInArea:
     case edit::kSharpenBlurArea:
       return new MaskedPanel(editor, entry);
+    case edit::kDefocus:
+      return new DefocusPanel(editor, entry);
+    case edit::kFade:
+      return new FadePanel(editor, entry);
+    case edit::kText:
+      return new TextPanel(editor, entry);
     default:
       return nullptr;
   }

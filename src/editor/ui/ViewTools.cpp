@@ -80,7 +80,8 @@ void TrackingRect::paint(QPainter& painter, const ViewMapping& mapping) const {
   painter.save();
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
-  if (ellipse_) painter.drawEllipse(view);
+  if (figure_ == kOval) painter.drawEllipse(view);
+  if (figure_ == kRoundRect) painter.drawRoundedRect(view, 16, 16);
   painter.drawRect(view);
   painter.setPen(Qt::black);
   painter.setBrush(Qt::white);

@@ -45,7 +45,10 @@ class TrackingRect : public ViewTool {
   int hit(QPoint image, int grab) const;
   void setGrab(int grab) { grab_ = grab; }
   // Drawn as the ellipse inside the rectangle (the mask panel's tracking ellipse).
-  void setEllipse(bool on) { ellipse_ = on; }
+  void setEllipse(bool on) { figure_ = on ? kOval : kPlain; }
+  // The selection figure drawn: oval, round rectangle (32-pixel corners on the screen) or plain.
+  enum Figure { kOval = 0, kRoundRect = 1, kPlain = 2 };
+  void setFigure(int figure) { figure_ = figure; }
 
   void press(QPoint image, Qt::KeyboardModifiers modifiers) override;
   void move(QPoint image, bool buttonDown) override;
@@ -57,7 +60,7 @@ class TrackingRect : public ViewTool {
   QSize image_;
   Changed changed_;
   int grab_ = 4;
-  bool ellipse_ = false;
+  int figure_ = kPlain;
   int dragging_ = 0;
   QPoint start_;
   QRect startRect_;
