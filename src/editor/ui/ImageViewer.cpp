@@ -274,6 +274,7 @@ void VE_ImageViewer::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (!tool_) return;
+  tool_->modifiers = event->modifiers();
   QPoint at = mapping().toImage(event->position().toPoint());
   if (event->button() == Qt::LeftButton)
     tool_->press(at, event->modifiers());
@@ -297,6 +298,7 @@ void VE_ImageViewer::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   if (tool_) {
+    tool_->modifiers = event->modifiers();
     tool_->move(mapping().toImage(event->position().toPoint()), event->buttons() & Qt::LeftButton);
     viewport()->update();
   }
@@ -308,6 +310,7 @@ void VE_ImageViewer::mouseMoveEvent(QMouseEvent* event) {
 
 void VE_ImageViewer::mouseReleaseEvent(QMouseEvent* event) {
   if (!dividing_ && tool_ && event->button() == Qt::LeftButton) {
+    tool_->modifiers = event->modifiers();
     tool_->release(mapping().toImage(event->position().toPoint()));
     viewport()->update();
     return;

@@ -1,6 +1,7 @@
 #include "Panels.h"
 
 #include "AdjustPanels.h"
+#include "BrushPanels.h"
 #include "EffectPanels.h"
 #include "GeometryPanels.h"
 #include "MaskPanels.h"
@@ -41,6 +42,11 @@ OperationPanel* createPanel(EditorWindow* editor, const MenuEntry& entry) {
       return new FadePanel(editor, entry);
     case edit::kText:
       return new TextPanel(editor, entry);
+    case edit::kRedEye:
+      return new RedEyePanel(editor, entry);
+    case edit::kClone:
+    case edit::kPaint:
+      return new BrushPanel(editor, entry);
     default:
       return nullptr;
   }

@@ -23,6 +23,8 @@ struct ViewMapping {
 class ViewTool {
  public:
   virtual ~ViewTool() = default;
+  // The keys held at the event being passed on (the view sets them before every call).
+  Qt::KeyboardModifiers modifiers;
   virtual void press(QPoint image, Qt::KeyboardModifiers modifiers) = 0;
   virtual void move(QPoint image, bool buttonDown) = 0;
   virtual void release(QPoint image) = 0;
