@@ -250,24 +250,65 @@ void BrushTool::paint(QPainter& painter, const ViewMapping& mapping) const {
   painter.restore();
 }
 
+// --- the brush size control ---------------------------------------------------------------
+
+BrushSizeControl::BrushSizeControl(QWidget* parent) : QWidget(parent) {
+  setObjectName("brushSize");
+  setFixedHeight(kHeight);
+  setToolTip("Selection Tool Hover prompt");
+  slider_ = new QSlider(Qt::Horizontal, this);
+  slider_->setRange(5, 2 * (kHeight - 28));
+  slider_->setSingleStep(1);
+  slider_->setPageStep(1);
+  slider_->setTickInterval((kHeight - 33) / 5 + 1);
+  slider_->setTickPosition(QSlider::TicksAbove);
+  slider_->setValue(size_);
+  connect(slider_, &QSlider::sliderReleased, this, [this] {
+    size_ = slider_->value();
+    update();
+    emit sizeChanged(size_);
+  });
+  connect(slider_, &QSlider::valueChanged, this, [this](int value) {
+    // Keys and clicks in the channel count as soon as they move it.
+    if (slider_->isSliderDown()) return;
+    size_ = value;
+    update();
+    emit sizeChanged(size_);
+  });
+}
+
+void BrushSizeControl::paintEvent(QPaintEvent*) {
+  const int side = height();
+  slider_->setGeometry(side + 4, 0, std::max(10, width() - side - 4), std::max(10, side - 28));
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  const QPointF centre(side / 2.0, side / 2.0);
+  const double radius = std::min(size_, side) / 2.0;
+  painter.setBrush(QColor(0xA0, 0xA0, 0xA0));
+  painter.drawEllipse(centre, radius, radius);
+  if (radius > 2) {
+    painter.setBrush(QColor(0xFF, 0xFF, 0xC0));  // 0xC0FFFF as blue-green-red
+    painter.drawEllipse(centre, radius - 2, radius - 2);
+  }
+}
+
 // --- Paint and Clone --------------------------------------------------------------------------
 
 BrushPanel::BrushPanel(EditorWindow* editor, MenuEntry entry)
     : OperationPanel(editor, entry, entry.itemId == edit::kPaint) {
   auto* sizeGroup = new QGroupBox(clone() ? "Select size of clone tool" : "Select size of paint tool", this);
   auto* sizeColumn = new QVBoxLayout(sizeGroup);
-  size_ = new QSlider(Qt::Horizontal, sizeGroup);
-  size_->setObjectName("brushSize");
-  size_->setRange(5, 100);
-  size_->setValue(16);
-  size_->setToolTip("Selection Tool Hover prompt");
+  size_ = new BrushSizeControl(sizeGroup);
   sizeColumn->addWidget(size_);
   body()->addWidget(sizeGroup);
   auto* clearGroup = new QGroupBox("Transparency Control", this);
   auto* clearColumn = new QVBoxLayout(clearGroup);
-  clearColumn->addWidget(new QLabel(clone() ? "Move the slider change the transparency"
-                                            : "Move the slider change the transparency of the painted area ",
-                                    clearGroup));
+  auto* clearText = new QLabel(clone() ? "Move the slider change the transparency"
+                                       : "Move the slider change the transparency of the painted area ",
+                               clearGroup);
+  clearText->setWordWrap(true);
+  clearColumn->addWidget(clearText);
   transparency_ = new SliderBank({""}, clearGroup);
   transparency_->initialise(0, 100, 0);
   clearColumn->addWidget(transparency_);
@@ -317,20 +358,20 @@ BrushPanel::BrushPanel(EditorWindow* editor, MenuEntry entry)
   view_->setShowMask(true);
   connect(showMask_, &QCheckBox::toggled, this, [this](bool on) { view_->setShowMask(on); });
   connect(update, &QPushButton::clicked, this, [this] { editor_->dispatch(30); });
-  connect(size_, &QSlider::valueChanged, this, [this](int value) {
+  connect(size_, &BrushSizeControl::sizeChanged, this, [this](int value) {
     if (BrushTool* tool = brush()) tool->setSize(value);
   });
   openCopy_.copyFrom(editor_->document());
   auto tool = std::make_unique<BrushTool>(QSize(editor_->document().width(), editor_->document().height()),
                                           [this](BrushTool::Event event, QPoint p) { brushEvent(event, p); });
-  tool->setSize(size_->value());
+  tool->setSize(size_->size());
   setTool(std::move(tool));
 }
 
 BrushTool* BrushPanel::brush() const { return dynamic_cast<BrushTool*>(view_->tool()); }
 
 int BrushPanel::widthInImage() const {
-  return std::max(1, static_cast<int>(size_->value() * 100.0 / std::max(1.0, view_->zoom())));
+  return std::max(1, static_cast<int>(size_->size() * 100.0 / std::max(1.0, view_->zoom())));
 }
 
 edit::OperationRecord BrushPanel::strokeRecord() const {
@@ -350,7 +391,7 @@ edit::OperationRecord BrushPanel::strokeRecord() const {
   edit::PaintParams p;
   p.transparency = transparency_->value(0);
   p.color = colour_->colour();
-  p.width = size_->value() * 100.0 / std::max(1.0, view_->zoom());
+  p.width = size_->size() * 100.0 / std::max(1.0, view_->zoom());
   p.points = stroke_;
   p.mask = mask;
   return recordOf(p);

@@ -19,6 +19,26 @@ namespace vlm::editor {
 
 class ColourButton;
 
+// The brush size: a disc of the size's diameter beside a slider; the size counts on release.
+class BrushSizeControl : public QWidget {
+  Q_OBJECT
+ public:
+  explicit BrushSizeControl(QWidget* parent = nullptr);
+  int size() const { return size_; }
+  QSlider* slider() const { return slider_; }
+
+ signals:
+  void sizeChanged(int size);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  static constexpr int kHeight = 80;
+  QSlider* slider_;
+  int size_ = 16;
+};
+
 class RedEyePanel : public BankPanel {
   Q_OBJECT
  public:
@@ -81,7 +101,7 @@ class BrushPanel : public OperationPanel {
   BrushPanel(EditorWindow* editor, MenuEntry entry);
   bool clone() const { return entry().itemId == edit::kClone; }
   SliderBank* transparency() const { return transparency_; }
-  QSlider* sizeSlider() const { return size_; }
+  BrushSizeControl* sizeControl() const { return size_; }
   ColourButton* colourButton() const { return colour_; }
   QCheckBox* feathered() const { return feathered_; }
   QSpinBox* pixels() const { return pixels_; }
@@ -103,7 +123,7 @@ class BrushPanel : public OperationPanel {
   edit::OperationRecord strokeRecord() const;
 
   SliderBank* transparency_;
-  QSlider* size_;
+  BrushSizeControl* size_;
   ColourButton* colour_ = nullptr;
   QCheckBox* showMask_;
   QCheckBox* feathered_;
