@@ -11,6 +11,7 @@
 #include "editor/ops/Apply.h"
 #include "editor/ui/ImageViewer.h"
 #include "editor/ui/MenuWindow.h"
+#include "editor/ui/OperationPanel.h"
 #include "editor/ui/UndoRedoButton.h"
 #include "image/ImageFormat.h"
 
@@ -34,17 +35,25 @@ TEST(EditorDispatch, RefusalsAndMessages) {
   ASSERT_TRUE(editor.window->openFile(writePicture(dir, "a.png", imgtype::kPng)));
   editor.window->dispatch(13);
   editor.window->dispatch(32);
-  editor.window->dispatch(10);
   editor.window->dispatch(29);
   editor.window->dispatch(0);
   EXPECT_EQ(editor.messages, (std::vector<std::string>{"Edit mask must be created before using Brighten area",
                                                        "Edit mask must be created before using Hue, Saturation, Light in area",
-                                                       kNotSupportedMessage, kNotSupportedMessage}));
-  // With a mask shape the masked item gets past the mask rule (to the missing panel).
+                                                       kNotSupportedMessage}));
+  // An item with a panel opens it in place of the menu; Cancel brings the menu back.
+  editor.window->dispatch(10);
+  ASSERT_NE(editor.window->currentPanel(), nullptr);
+  EXPECT_EQ(editor.window->menuWindow(), nullptr);
+  editor.window->currentPanel()->cancel();
+  EXPECT_EQ(editor.window->currentPanel(), nullptr);
+  EXPECT_NE(editor.window->menuWindow(), nullptr);
+  // With a mask shape the masked item gets past the mask rule to its panel.
   editor.messages.clear();
   editor.window->view()->setMaskShapes({edit::MaskShape{edit::kToolRectangle, edit::kModeAdd, {{1, 1}, {5, 5}}}});
   editor.window->dispatch(13);
-  EXPECT_EQ(editor.messages, std::vector<std::string>{kNotSupportedMessage});
+  EXPECT_TRUE(editor.messages.empty());
+  ASSERT_NE(editor.window->currentPanel(), nullptr);
+  editor.window->currentPanel()->cancel();
   EXPECT_NE(editor.window->menuWindow(), nullptr);
   // The items that run at once change the picture and leave one record each.
   editor.messages.clear();
@@ -217,7 +226,7 @@ TEST(EditorFrame, TitleMenuAndCompanionsAfterOpening) {
                                                            editor.window->view()->viewport()->size()));
 }
 
-TEST(EditorDispatch, ClickingAnUnsupportedItemInASubMenu) {
+TEST(EditorDispatch, ClickingAnItemWithAPanelInASubMenu) {
   QTemporaryDir dir;
   EditorUnderTest editor;
   editor.window->start();
@@ -230,10 +239,15 @@ TEST(EditorDispatch, ClickingAnUnsupportedItemInASubMenu) {
   ASSERT_TRUE(sub);
   ASSERT_EQ(sub->rows()[4].entry.text, "Brightness/Contrast");
   QTest::mouseClick(sub, Qt::LeftButton, {}, sub->rowRect(4).center());
-  EXPECT_EQ(editor.messages, std::vector<std::string>{kNotSupportedMessage});
+  EXPECT_TRUE(editor.messages.empty());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(top);
   EXPECT_FALSE(sub);
+  // The item's panel takes the menu's place; its Cancel brings a fresh menu back.
+  ASSERT_NE(editor.window->currentPanel(), nullptr);
+  EXPECT_TRUE(editor.window->currentPanel()->isVisible());
+  EXPECT_EQ(editor.window->menuWindow(), nullptr);
+  editor.window->currentPanel()->cancel();
   ASSERT_NE(editor.window->menuWindow(), nullptr);
   EXPECT_TRUE(editor.window->menuWindow()->isVisible());
   EXPECT_EQ(editor.window->menuWindow()->subMenu(), nullptr);

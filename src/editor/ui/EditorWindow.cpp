@@ -31,6 +31,8 @@
 #include "EditorFiles.h"
 #include "ImageViewer.h"
 #include "MenuWindow.h"
+#include "OperationPanel.h"
+#include "Panels.h"
 #include "UndoRedoButton.h"
 #include "ViewerCompanions.h"
 #include "editor/ops/Apply.h"
@@ -189,6 +191,9 @@ void EditorWindow::buildWidgets() {
   idle->start(1000);
 
   view_ = new VE_ImageViewer(this);
+  view_->setPreviewHook([this] {
+    if (OperationPanel* panel = currentPanel()) panel->refreshPreview();
+  });
   labels_ = new CompareLabelStrip(view_, this);
 
   zoomGroup_ = new QGroupBox(this);
@@ -310,6 +315,10 @@ void EditorWindow::resizeEvent(QResizeEvent* event) {
   lastClient_ = size();
   layOut();
   if (menu_) rebuildMenuWindow();
+  if (OperationPanel* panel = currentPanel()) {
+    int top = unitHeight_ / 50;
+    panel->setGeometry(0, top, layout_.strip, std::max(0, layout_.undoRedoRow.y + layout_.undoRedoRow.height - top));
+  }
   fit();
 }
 
@@ -517,7 +526,12 @@ void EditorWindow::dispatch(int id) {
         runAtOnce(id);
         return;
       }
-      // Operation panels are not part of this editor yet: the menu stays.
+      if (OperationPanel* panel = currentMenu_ >= 0 ? makePanel(table_[static_cast<std::size_t>(currentMenu_)])
+                                                    : nullptr) {
+        openPanel(panel);
+        return;
+      }
+      // An item whose panel this editor does not have yet: the menu stays.
       report(kNotSupportedMessage);
       rebuildMenuWindow();
       return;
@@ -541,6 +555,59 @@ void EditorWindow::runAtOnce(int id) {
   if (id != edit::kGrayScale) fit();
   locator_->rebuild();
 }
+
+OperationPanel* EditorWindow::makePanel(const MenuEntry& entry) { return createPanel(this, entry); }
+
+OperationPanel* EditorWindow::currentPanel() const { return panels_.empty() ? nullptr : panels_.back().data(); }
+
+void EditorWindow::openPanel(OperationPanel* panel) {
+  if (menu_) {
+    menu_->closeSubMenus();
+    menu_->hide();
+    menu_->deleteLater();
+    menu_ = nullptr;
+  }
+  undo_->hide();
+  redo_->hide();
+  view_->setPanelOpen(true);
+  view_->setWorkingCopy(view_->baseCopy().copy());
+  int top = unitHeight_ / 50;
+  panel->setGeometry(0, top, layout_.strip, std::max(0, layout_.undoRedoRow.y + layout_.undoRedoRow.height - top));
+  panels_.push_back(panel);
+  view_->refresh();
+  panel->refreshPreview();
+  panel->show();
+  panel->raise();
+}
+
+void EditorWindow::panelClosed(OperationPanel* panel) {
+  locator_->rebuild();
+  std::erase_if(panels_, [panel](const QPointer<OperationPanel>& p) { return p.isNull() || p.data() == panel; });
+  if (panels_.empty()) {
+    view_->setPanelOpen(false);
+    rebuildMenuWindow();
+  } else {
+    currentPanel()->refreshPreview();
+  }
+  view_->viewport()->update();
+}
+
+void EditorWindow::applyRecordNow(const edit::OperationRecord& record) {
+  edit::ApplyOutcome outcome = edit::applyRecord(document_, record, edit::textDrawer());
+  if (outcome.clearsMask) view_->clearMaskShapes();
+  if (!outcome.message.empty()) report(outcome.message);
+  documentChanged();
+}
+
+void EditorWindow::documentChanged() {
+  showSize();
+  view_->showImage(&document_, zoom_);
+  locator_->rebuild();
+}
+
+void EditorWindow::pushRecord(edit::OperationRecord record) { history_.push(std::move(record)); }
+
+void EditorWindow::takeBackRecords(std::size_t count) { history_.removeLast(count); }
 
 void EditorWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {

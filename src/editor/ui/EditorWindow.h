@@ -35,6 +35,7 @@ class HistogramControl;
 class CompareLabelStrip;
 class MenuWindow;
 class UndoRedoButton;
+class OperationPanel;
 
 inline constexpr const char* kEditorSection = "Vellumine VellEdit";
 
@@ -112,6 +113,22 @@ class EditorWindow : public QDialog {
   LocatorControl* locator() const { return locator_; }
   QString paneText(int pane) const;
 
+  // --- the panel protocol --------------------------------------------------------------------
+  // The open panels, oldest first; the last is the current one.
+  const std::vector<QPointer<OperationPanel>>& panels() const { return panels_; }
+  OperationPanel* currentPanel() const;
+  // Applies a record to the document image and shows the result (the first application on OK).
+  void applyRecordNow(const edit::OperationRecord& record);
+  void pushRecord(edit::OperationRecord record);
+  // Takes back the last count records of the history (a panel's run).
+  void takeBackRecords(std::size_t count);
+  // The document image changed outside a record's application: show it again.
+  void documentChanged();
+  // A panel's window went (OK or Cancel): the panel below, or the menu, takes over.
+  void panelClosed(OperationPanel* panel);
+  // A message through the window's report function (message box, or captured by tests).
+  void reportMessage(const std::string& text) { report(text); }
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -131,6 +148,9 @@ class EditorWindow : public QDialog {
   void afterReplay();
   void refreshLists();
   void runAtOnce(int itemId);
+  // The panel of an item, or null when the item has none in this editor.
+  OperationPanel* makePanel(const MenuEntry& entry);
+  void openPanel(OperationPanel* panel);
   bool reload();
 
   void openCommand();
@@ -189,6 +209,7 @@ class EditorWindow : public QDialog {
   QStatusBar* bar_ = nullptr;
   QLabel* panes_[5] = {};
   QPointer<MenuWindow> menu_;
+  std::vector<QPointer<OperationPanel>> panels_;
 };
 
 }  // namespace vlm::editor

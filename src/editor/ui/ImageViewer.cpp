@@ -121,13 +121,22 @@ void VE_ImageViewer::refresh() {
   QSize client = viewport()->size();
   QSize visible(std::min(client.width(), size.width()), std::min(client.height(), size.height()));
   base_ = image_ ? cutAndScale(*image_, source, visible) : QImage();
-  if (panelOpen_ && (source != lastVisible_ || size != lastScrollSize_)) {
-    if (working_.size() != base_.size()) working_ = base_.copy();
-  }
+  const bool moved = source != lastVisible_ || size != lastScrollSize_;
   lastVisible_ = source;
   lastScrollSize_ = size;
+  if (panelOpen_ && moved) {
+    if (working_.size() != base_.size()) working_ = base_.copy();
+    if (previewHook_) previewHook_();
+  }
   viewport()->update();
   emit viewChanged();
+}
+
+QImage VE_ImageViewer::screenCopyOf(const CIDImage& image) const {
+  QRect source = visibleSourceRect();
+  QSize size = scrollSize();
+  QSize client = viewport()->size();
+  return cutAndScale(image, source, QSize(std::min(client.width(), size.width()), std::min(client.height(), size.height())));
 }
 
 void VE_ImageViewer::setWorkingCopy(QImage image) {
@@ -227,6 +236,7 @@ void VE_ImageViewer::paintEvent(QPaintEvent*) {
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.drawLine(x + 1, 0, x + 1, h);
   }
+  if (tool_) tool_->paint(painter, mapping());
 }
 
 int VE_ImageViewer::dividingX() const { return dividing_ ? dragX_ : dividerX(); }
@@ -244,12 +254,38 @@ bool VE_ImageViewer::nearDivider(int x) const {
   return compare_ && std::abs(x - dividerX()) <= tolerance;
 }
 
+void VE_ImageViewer::setTool(std::unique_ptr<ViewTool> tool) {
+  tool_ = std::move(tool);
+  viewport()->update();
+}
+
+std::unique_ptr<ViewTool> VE_ImageViewer::takeTool() {
+  viewport()->update();
+  return std::move(tool_);
+}
+
 void VE_ImageViewer::mousePressEvent(QMouseEvent* event) {
   int x = static_cast<int>(event->position().x());
   if (event->button() == Qt::LeftButton && nearDivider(x)) {
     dividing_ = true;
     dragX_ = x;
     viewport()->setCursor(Qt::SizeHorCursor);
+    viewport()->update();
+    return;
+  }
+  if (!tool_) return;
+  tool_->modifiers = event->modifiers();
+  QPoint at = mapping().toImage(event->position().toPoint());
+  if (event->button() == Qt::LeftButton)
+    tool_->press(at, event->modifiers());
+  else if (event->button() == Qt::RightButton)
+    tool_->rightPress(at);
+  viewport()->update();
+}
+
+void VE_ImageViewer::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (tool_ && event->button() == Qt::LeftButton) {
+    tool_->doubleClick(mapping().toImage(event->position().toPoint()));
     viewport()->update();
   }
 }
@@ -261,6 +297,11 @@ void VE_ImageViewer::mouseMoveEvent(QMouseEvent* event) {
     viewport()->update();
     return;
   }
+  if (tool_) {
+    tool_->modifiers = event->modifiers();
+    tool_->move(mapping().toImage(event->position().toPoint()), event->buttons() & Qt::LeftButton);
+    viewport()->update();
+  }
   if (nearDivider(x))
     viewport()->setCursor(Qt::SizeHorCursor);
   else
@@ -268,6 +309,12 @@ void VE_ImageViewer::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void VE_ImageViewer::mouseReleaseEvent(QMouseEvent* event) {
+  if (!dividing_ && tool_ && event->button() == Qt::LeftButton) {
+    tool_->modifiers = event->modifiers();
+    tool_->release(mapping().toImage(event->position().toPoint()));
+    viewport()->update();
+    return;
+  }
   if (!dividing_ || event->button() != Qt::LeftButton) return;
   dividing_ = false;
   viewport()->unsetCursor();

@@ -6,8 +6,11 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QRect>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "ViewTools.h"
 #include "editor/ops/Records.h"
 
 namespace vlm {
@@ -39,6 +42,8 @@ class VE_ImageViewer : public QAbstractScrollArea {
   void scrollToSource(QPoint topLeft);
 
   const QImage& baseCopy() const { return base_; }
+  // Another picture of the document's size cut and resampled as the base copy is.
+  QImage screenCopyOf(const CIDImage& image) const;
   const QImage& workingCopy() const { return working_; }
   void setWorkingCopy(QImage image);
   // While a panel is open the right-hand image is the working copy.
@@ -58,6 +63,25 @@ class VE_ImageViewer : public QAbstractScrollArea {
   void setMaskShapes(std::vector<edit::MaskShape> shapes);
   void clearMaskShapes() { setMaskShapes({}); }
 
+  // What the mask panel and the masked panels remember between runs.
+  struct MaskMemory {
+    bool feathered = true;
+    int featherWidth = 10;
+    int tool = 0;  // 0 rectangle, 1 ellipse, 2 freehand
+    int mode = 0;  // 0 add, 1 subtract, 2 exclusive or
+  };
+  MaskMemory& maskMemory() { return maskMemory_; }
+
+  // The current tool takes the mouse input over the image and paints itself over the view.
+  void setTool(std::unique_ptr<ViewTool> tool);
+  std::unique_ptr<ViewTool> takeTool();
+  ViewTool* tool() const { return tool_.get(); }
+  ViewMapping mapping() const { return {imageOrigin(), zoom_}; }
+
+  // Called when a refresh finds the visible part or the zoomed size changed while a panel is
+  // open: the current panel recomputes its preview.
+  void setPreviewHook(std::function<void()> hook) { previewHook_ = std::move(hook); }
+
  signals:
   // The visible part or the shown pixels changed (locator and histogram follow).
   void viewChanged();
@@ -70,6 +94,7 @@ class VE_ImageViewer : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void updateScrollBars();
@@ -89,6 +114,9 @@ class VE_ImageViewer : public QAbstractScrollArea {
   std::vector<edit::MaskShape> mask_;
   QRect lastVisible_;
   QSize lastScrollSize_;
+  std::function<void()> previewHook_;
+  std::unique_ptr<ViewTool> tool_;
+  MaskMemory maskMemory_;
   bool dividing_ = false;
   int dragX_ = 0;
 };

@@ -1,0 +1,178 @@
+// The defocus, fade and text panels offscreen at zoom 100 %: what OK records, that the document
+// then equals a replay of the records, and the text boxes of one run.
+#include <QComboBox>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "EditorTestWindow.h"
+#include "editor/ops/Apply.h"
+#include "editor/text/TextDrawing.h"
+#include "editor/ui/EditorRules.h"
+#include "editor/ui/EffectPanels.h"
+#include "editor/ui/ImageViewer.h"
+#include "editor/ui/SliderBank.h"
+#include "editor/ui/ViewTools.h"
+#include "image/ImageFormat.h"
+
+using namespace vlm;
+using namespace vlm::editor;
+
+namespace {
+
+struct EffectEditor {
+  QTemporaryDir dir;
+  EditorUnderTest editor;
+  std::string path;
+  EffectEditor() {
+    editor.window->resize(900, 650);
+    editor.window->start();
+    path = writePicture(dir, "e.png", imgtype::kPng, 240, 160);
+    EXPECT_TRUE(editor.window->openFile(path));
+    editor.window->sliderReleased(positionForZoom(100));
+  }
+  EditorWindow& window() { return *editor.window; }
+  template <class Panel>
+  Panel* open(int item) {
+    window().dispatch(item);
+    return dynamic_cast<Panel*>(window().currentPanel());
+  }
+  std::vector<std::uint8_t> replayOfHistory() {
+    CIDImage fresh;
+    EXPECT_EQ(fresh.loadFile(path), 0);
+    for (const edit::OperationRecord& record : window().history().records())
+      edit::applyRecord(fresh, record, edit::textDrawer());
+    return pixelsOf(fresh);
+  }
+  std::vector<std::uint8_t> opened() {
+    CIDImage fresh;
+    EXPECT_EQ(fresh.loadFile(path), 0);
+    return pixelsOf(fresh);
+  }
+  const std::vector<edit::OperationRecord>& records() { return window().history().records(); }
+};
+
+edit::Rect recordRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+}  // namespace
+
+TEST(DefocusPanel, OkRecordsTheSelectionAndTheDocumentEqualsTheReplay) {
+  EffectEditor open;
+  auto* panel = open.open<DefocusPanel>(19);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->tracking(), nullptr);
+  const QRect selection = panel->tracking()->rect();
+  EXPECT_EQ(selection, defaultSelection(open.window().view()->visibleSourceRect(), 80));
+  panel->bank()->choose(0, 0);
+  panel->ok();
+  EXPECT_TRUE(open.records().empty());  // amount 0 records nothing
+
+  panel = open.open<DefocusPanel>(19);
+  panel->softEdges()->setChecked(true);
+  panel->chooseShape(edit::kShapeRect);
+  panel->bank()->choose(0, 70);
+  EXPECT_NE(open.window().view()->workingCopy(), open.window().view()->baseCopy());
+  QImage preview = open.window().view()->workingCopy();
+  panel->ok();
+  ASSERT_EQ(open.records().size(), 1u);
+  edit::DefocusParams expected;
+  expected.shape = edit::kShapeRect;
+  expected.rect = recordRect(selection);
+  expected.amount = 70;
+  expected.softEdges = true;
+  EXPECT_EQ(open.records()[0].params, edit::RecordParams(expected));
+  EXPECT_EQ(pixelsOf(open.window().document()), open.replayOfHistory());
+  EXPECT_EQ(open.window().view()->baseCopy(), preview);  // the preview was the result
+
+  panel = open.open<DefocusPanel>(19);
+  panel->bank()->choose(0, 90);
+  panel->cancel();
+  EXPECT_EQ(open.records().size(), 1u);
+  EXPECT_EQ(pixelsOf(open.window().document()), open.replayOfHistory());
+}
+
+TEST(FadePanel, OkRecordsShapeColourAndSelectionAndGivesTheDividerBack) {
+  EffectEditor open;
+  open.window().view()->setDivider(40);
+  auto* panel = open.open<FadePanel>(21);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(open.window().view()->divider(), 1.0);
+  const QRect selection = panel->tracking()->rect();
+  EXPECT_EQ(selection, defaultSelection(open.window().view()->visibleSourceRect(), 90));
+  EXPECT_NE(open.window().view()->workingCopy(), open.window().view()->baseCopy());  // a first preview
+  panel->chooseShape(edit::kShapeOval);
+  panel->colourButton()->setColour(0x0000FF);
+  panel->ok();
+  ASSERT_EQ(open.records().size(), 1u);
+  edit::FadeParams expected;
+  expected.rect = recordRect(selection);
+  expected.shape = edit::kShapeOval;
+  expected.color = 0x0000FF;
+  EXPECT_EQ(open.records()[0].params, edit::RecordParams(expected));
+  EXPECT_EQ(pixelsOf(open.window().document()), open.replayOfHistory());
+  EXPECT_NE(pixelsOf(open.window().document()), open.opened());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(open.window().view()->divider(), 40.0);
+}
+
+TEST(TextPanel, AddAnotherKeepsBoxesAtTheirOffsetsAndOkDrawsThemAll) {
+  EffectEditor open;
+  auto* panel = open.open<TextPanel>(26);
+  ASSERT_NE(panel, nullptr);
+  const QRect start = panel->tracking()->rect();
+  EXPECT_EQ(start, defaultSelection(open.window().view()->visibleSourceRect(), 60));
+  EXPECT_EQ(panel->styleList()->currentText().toStdString(), "Normal");
+  EXPECT_EQ(panel->sizeList()->currentText().toStdString(), "24");
+  panel->styleList()->setCurrentText("Bold Italic");
+  EXPECT_EQ(panel->params().weight, 700);
+  EXPECT_TRUE(panel->params().italic);
+  panel->styleList()->setCurrentText("Italic");
+  EXPECT_EQ(panel->params().weight, 400);
+  EXPECT_TRUE(panel->params().italic);
+
+  // Typing shows up on the timer's tick without leaving the edit.
+  QImage before = open.window().view()->workingCopy();
+  panel->edit()->setPlainText("Wide");
+  panel->tick();
+  EXPECT_NE(open.window().view()->workingCopy(), before);
+
+  const std::vector<int> offsets = {-20, 40, -40};
+  const char* texts[] = {"Wide", "two", "three"};
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    panel->edit()->setPlainText(texts[i]);
+    QTest::mouseClick(panel->addAnother(), Qt::LeftButton);
+    EXPECT_EQ(panel->tracking()->rect(), start.translated(offsets[i], offsets[i])) << i;
+    EXPECT_TRUE(panel->edit()->toPlainText().isEmpty());
+  }
+  if (const char* folder = std::getenv("SCREENSHOT_DIR"))
+    open.window().grab().save(QString(folder) + "/velledit-text.png");
+  EXPECT_EQ(pixelsOf(open.window().document()), open.opened());  // nothing drawn before OK
+  panel->ok();
+  ASSERT_EQ(open.records().size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(open.records()[static_cast<std::size_t>(i)].step, i);
+    EXPECT_EQ(std::get<edit::TextParams>(open.records()[static_cast<std::size_t>(i)].params).text, texts[i]);
+  }
+  EXPECT_EQ(open.window().history().undoEntries().size(), 1u);
+  EXPECT_EQ(pixelsOf(open.window().document()), open.replayOfHistory());
+  EXPECT_NE(pixelsOf(open.window().document()), open.opened());
+}
+
+TEST(TextPanel, CancelAndResetTakeTheRunsBoxesBack) {
+  EffectEditor open;
+  auto* panel = open.open<TextPanel>(26);
+  ASSERT_NE(panel, nullptr);
+  panel->edit()->setPlainText("kept");
+  panel->addAnother()->click();
+  EXPECT_EQ(open.records().size(), 1u);
+  panel->reset();
+  EXPECT_TRUE(open.records().empty());
+  EXPECT_EQ(panel->tracking()->rect(), defaultSelection(open.window().view()->visibleSourceRect(), 60));
+  panel->edit()->setPlainText("again");
+  panel->addAnother()->click();
+  panel->cancel();
+  EXPECT_TRUE(open.records().empty());
+  EXPECT_EQ(pixelsOf(open.window().document()), open.opened());
+}
