@@ -157,6 +157,9 @@ class EditorWindow : public QDialog {
   void openRecent(int itemId);
   bool save();
   bool saveAs();
+  // Writes the document as type under target (GIF asked for and written as PNG); on success the
+  // document takes that path and the history is emptied, on failure the image layer's text is shown.
+  bool writeDocument(std::string target, int type);
   void jpegQualityCommand();
   void saveAndExit();
   void exitPath(int result);

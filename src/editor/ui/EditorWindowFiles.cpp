@@ -75,23 +75,7 @@ int EditorWindow::jpegQuality() { return settings_->readInt(kEditorSection, "JPG
 
 bool EditorWindow::save() {
   if (!imageLoaded()) return false;
-  std::string target = path_;
-  int type = document_.type();
-  if (type == imgtype::kGif) {
-    // GIF is not written; PNG data goes under a ".png" name, which reads back by its extension.
-    if (ask_(QString::fromLatin1(CIDImage::kGifQuestion)) != QMessageBox::Yes) return false;
-    target = pngNameForGif(path_);
-    type = imgtype::kPng;
-  }
-  int code = document_.saveFile(target, type, jpegQuality());
-  if (code != 0) {
-    report(CIDImage::errorText(code));
-    return false;
-  }
-  path_ = target;
-  updateTitle();
-  history_.clear();
-  return true;
+  return writeDocument(path_, document_.type());
 }
 
 bool EditorWindow::saveAs() {
@@ -99,8 +83,12 @@ bool EditorWindow::saveAs() {
   QString chosen = chooseSave_ ? chooseSave_() : QString();
   if (chosen.isEmpty()) return false;
   std::string target = pathBytes(chosen);
-  int type = saveTypeForName(target);
+  return writeDocument(target, saveTypeForName(target));
+}
+
+bool EditorWindow::writeDocument(std::string target, int type) {
   if (type == imgtype::kGif) {
+    // GIF is not written; PNG data goes under a ".png" name, which reads back by its extension.
     if (ask_(QString::fromLatin1(CIDImage::kGifQuestion)) != QMessageBox::Yes) return false;
     target = pngNameForGif(target);
     type = imgtype::kPng;
