@@ -35,11 +35,9 @@ TEST(EditorDispatch, RefusalsAndMessages) {
   ASSERT_TRUE(editor.window->openFile(writePicture(dir, "a.png", imgtype::kPng)));
   editor.window->dispatch(13);
   editor.window->dispatch(32);
-  editor.window->dispatch(29);
   editor.window->dispatch(0);
   EXPECT_EQ(editor.messages, (std::vector<std::string>{"Edit mask must be created before using Brighten area",
-                                                       "Edit mask must be created before using Hue, Saturation, Light in area",
-                                                       kNotSupportedMessage}));
+                                                       "Edit mask must be created before using Hue, Saturation, Light in area"}));
   // An item with a panel opens it in place of the menu; Cancel brings the menu back.
   editor.window->dispatch(10);
   ASSERT_NE(editor.window->currentPanel(), nullptr);

@@ -119,6 +119,9 @@ EditorWindow::EditorWindow(EditorOptions options, QWidget* parent)
     return QMessageBox::question(this, kProductTitle, text,
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   };
+  confirm_ = [this](const QString& text) {
+    return QMessageBox::question(this, kProductTitle, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  };
   chooseOpen_ = [this] {
     QString folder = path_.empty() ? QString() : QFileInfo(pathFromBytes(path_)).absolutePath();
     CPrevFileDlg dialog(this, folder);
@@ -509,8 +512,7 @@ void EditorWindow::dispatch(int id) {
       saveAndExit();
       return;
     case item::kPrint:
-      // The print dialog arrives with the panels.
-      report(kNotSupportedMessage);
+      printCommand();
       break;
     default:
       if (!imageLoaded()) {

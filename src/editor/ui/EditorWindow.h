@@ -68,8 +68,10 @@ class EditorWindow : public QDialog {
   using Report = std::function<void(const QString&)>;
   using Ask = std::function<QMessageBox::StandardButton(const QString&)>;  // Yes, No or Cancel
   using ChooseFile = std::function<QString()>;
+  using Confirm = std::function<bool(const QString&)>;  // OK or Cancel
   void setReport(Report report) { report_ = std::move(report); }
   void setAsk(Ask ask) { ask_ = std::move(ask); }
+  void setConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
   void setOpenChooser(ChooseFile choose) { chooseOpen_ = std::move(choose); }
   void setSaveChooser(ChooseFile choose) { chooseSave_ = std::move(choose); }
 
@@ -161,6 +163,7 @@ class EditorWindow : public QDialog {
   // document takes that path and the history is emptied, on failure the image layer's text is shown.
   bool writeDocument(std::string target, int type);
   void jpegQualityCommand();
+  void printCommand();
   void saveAndExit();
   void exitPath(int result);
   bool askModified(const QString& question);  // false: Cancel
@@ -193,6 +196,7 @@ class EditorWindow : public QDialog {
 
   Report report_;
   Ask ask_;
+  Confirm confirm_;
   ChooseFile chooseOpen_;
   ChooseFile chooseSave_;
 

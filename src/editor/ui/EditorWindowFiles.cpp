@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "EditorFiles.h"
+#include "EditorPrinting.h"
 #include "EditorWindow.h"
 #include "ImageViewer.h"
 #include "ViewerCompanions.h"
@@ -144,6 +145,18 @@ void EditorWindow::exitPath(int result) {
   settings_->writeInt(kEditorSection, "Window Maximized", isMaximized() ? 1 : 0);
   settings_->flush();
   done(result);
+}
+
+// Without a picture there is nothing to lay out: the same refusal the editing items give.
+void EditorWindow::printCommand() {
+  if (!imageLoaded()) {
+    report(kNoImageMessage);
+    return;
+  }
+  EditorPrintHooks hooks;
+  hooks.confirm = confirm_;
+  hooks.report = report_;
+  runEditorPrintDialog(this, document_, pathFromBytes(path_), hooks);
 }
 
 }  // namespace vlm::editor

@@ -31,13 +31,15 @@ class PhotoPreview final : public QWidget {
   PrintImageDialog& dialog_;
 };
 
-PrintImageDialog::PrintImageDialog(const PageGeometry& geometry, PhotoPictures& photos, Print print, QWidget* parent)
+PrintImageDialog::PrintImageDialog(const PageGeometry& geometry, PhotoPictures& photos, Print print, QWidget* parent,
+                                   PrintImageDialogForm form)
     : QDialog(parent),
       geometry_(geometry),
       scale_(previewScale(geometry)),
       types_(printTypesFor(geometry)),
       photos_(photos),
-      print_(std::move(print)) {
+      print_(std::move(print)),
+      form_(form) {
   setObjectName("220");
   setWindowTitle(QStringLiteral("Print Images"));
   auto* grid = new QGridLayout(this);
@@ -62,17 +64,20 @@ PrintImageDialog::PrintImageDialog(const PageGeometry& geometry, PhotoPictures& 
   copies_ = new QSpinBox(this);
   copies_->setObjectName("1278");
   copies_->setRange(1, 50);
-  auto* pageText = new QLabel(QStringLiteral("Preview page"), this);
-  pageText->setObjectName("1276");
-  page_ = new QSpinBox(this);
-  page_->setObjectName("1275");
-  page_->setRange(1, 20);
   grid->addWidget(copiesText, 2, 1);
   grid->addWidget(copies_, 2, 2);
-  grid->addWidget(pageText, 3, 1);
-  grid->addWidget(page_, 3, 2);
+  if (form_.previewPageSpin) {
+    auto* pageText = new QLabel(QStringLiteral("Preview page"), this);
+    pageText->setObjectName("1276");
+    page_ = new QSpinBox(this);
+    page_->setObjectName("1275");
+    page_->setRange(1, 20);
+    grid->addWidget(pageText, 3, 1);
+    grid->addWidget(page_, 3, 2);
+    connect(page_, &QSpinBox::valueChanged, this, [this] { preview_->update(); });
+  }
   cutLines_ = new QCheckBox(QStringLiteral("Print cutout lines for fitted photos"), this);
-  cutLines_->setObjectName("1002");
+  cutLines_->setObjectName(QString::fromLatin1(form_.cutLinesId));
   cutLines_->setChecked(true);
   grid->addWidget(cutLines_, 4, 1, 1, 2);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -83,7 +88,6 @@ PrintImageDialog::PrintImageDialog(const PageGeometry& geometry, PhotoPictures& 
   list_->setCurrentRow(type_);
   connect(list_, &QListWidget::currentRowChanged, this, &PrintImageDialog::typeChosen);
   connect(copies_, &QSpinBox::valueChanged, this, [this] { relayout(); });
-  connect(page_, &QSpinBox::valueChanged, this, [this] { preview_->update(); });
   connect(cutLines_, &QCheckBox::toggled, this, [this] { preview_->update(); });
   relayout();
 }
@@ -103,7 +107,7 @@ void PrintImageDialog::typeChosen(int row) {
 void PrintImageDialog::relayout() {
   const PrintType& type = types_[type_];
   layout_ = layoutPhotos(scale_, type.width, type.height, copies_->value(), photos_.count());
-  if (layout_.fits) {
+  if (layout_.fits && page_) {
     QSignalBlocker block(page_);
     if (layout_.pageCount < page_->value()) page_->setValue(1);
     page_->setRange(1, layout_.pageCount);
@@ -111,7 +115,7 @@ void PrintImageDialog::relayout() {
   preview_->update();
 }
 
-int PrintImageDialog::previewPage() const { return page_->value(); }
+int PrintImageDialog::previewPage() const { return page_ ? page_->value() : 1; }
 
 PhotoPageJob PrintImageDialog::job() const { return {types_[type_], copies_->value(), cutLines_->isChecked()}; }
 
@@ -120,11 +124,16 @@ void PrintImageDialog::drawPreview(QPainter& painter) {
   painter.setPen(palette().color(QPalette::Dark));
   painter.drawRect(scale_.printable.adjusted(0, 0, -1, -1));
   if (!geometry_.usable()) return;
-  drawPhotoPage(painter, scale_, layout_, job(), page_->value(), photos_);
+  drawPhotoPage(painter, scale_, layout_, job(), previewPage(), photos_);
 }
 
 void PrintImageDialog::accept() {
-  if (print_ && print_(job())) QDialog::accept();
+  bool printed = print_ && print_(job());
+  if (printed || form_.closeWhateverOutcome) QDialog::accept();
 }
 
 }  // namespace vlm::print
+
+// The meta-object code sits in this object file, so the editor library links the dialog without
+// the rest of the printing windows.
+#include "moc_PrintImageDialog.cpp"
