@@ -94,6 +94,36 @@ class VellEditEndToEnd(XServerTest):
             program.terminate()
             program.wait(timeout=10)
 
+    def test_print_from_the_file_menu(self):
+        pdf = os.path.join(self.tmp, "printed.pdf")
+        env = dict(self.env, VLM_PRINTER_PDF=pdf, VLM_PRINTER_DPI="100", VELLEDIT_WELCOME_MS="0")
+        program = self.start_program([VELLEDIT, self.photo], env=env)
+        title = "Vellumine VellEdit - %s" % self.photo
+        try:
+            self.wait_for_window(program, lambda: title in self.window_names())
+            time.sleep(1)
+            x, y = self.window_origin(title)
+            row_x, file_y = x + 5 + 30, y + 5 + 1 * 40 + 22
+            subprocess.run(["xdotool", "mousemove", str(row_x), str(file_y)], env=self.env, check=True)
+            time.sleep(0.3)
+            subprocess.run(["xdotool", "mousemove", str(row_x + 3), str(file_y + 1)], env=self.env, check=True)
+            time.sleep(1.5)
+            # File's rows: Open, Save, Save As..., Print...
+            subprocess.run(["xdotool", "mousemove", str(x + 5 + 230 + 20), str(y + 5 + 3 + 20 + 3 * 40), "click", "1"],
+                           env=self.env, check=True)
+            self.wait_for_window(program, lambda: '"Print Images"' in self.window_names(), seconds=20)
+            time.sleep(1)
+            self.shot("velledit-print-dialog.png")
+            subprocess.run(["xdotool", "key", "Return"], env=self.env, check=True)
+            self.wait_for_window(program, lambda: '"Print Images"' not in self.window_names(), seconds=30)
+            info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+            self.assertRegex(info, r"Title:\s+Vellumine Photos")
+            self.assertRegex(info, r"Pages:\s+1\b")
+            self.assertIsNone(program.poll())
+        finally:
+            program.terminate()
+            program.wait(timeout=10)
+
     def test_compare_mode_on_this_display(self):
         # No panel opens compare mode yet, so the widget test that sets it up runs on this display.
         done = subprocess.run([os.environ["EDITOR_UI_TESTS"], "--gtest_filter=ImageViewer.CompareModeAndTheDivider"],

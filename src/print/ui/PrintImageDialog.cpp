@@ -3,11 +3,14 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QSpinBox>
+#include <QStyle>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "PrintTypeList.h"
@@ -42,46 +45,62 @@ PrintImageDialog::PrintImageDialog(const PageGeometry& geometry, PhotoPictures& 
       form_(form) {
   setObjectName("220");
   setWindowTitle(QStringLiteral("Print Images"));
-  auto* grid = new QGridLayout(this);
+  // The list on the left; the preview with the job's controls under it on the right.
+  auto* outer = new QVBoxLayout(this);
+  auto* columns = new QHBoxLayout;
+  outer->addLayout(columns);
+  auto* left = new QVBoxLayout;
+  columns->addLayout(left);
   auto* listLabel = new QLabel(QStringLiteral("Select type of prints desired:"), this);
   list_ = new QListWidget(this);
   list_->setObjectName("1158");
   list_->setItemDelegate(new PrintTypeDelegate(list_));
   list_->setUniformItemSizes(false);
-  list_->setMinimumWidth(260);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fillPrintTypeList(*list_, types_);
-  grid->addWidget(listLabel, 0, 0);
-  grid->addWidget(list_, 1, 0, 4, 1);
+  // Wide enough for the longest row beside the vertical scroll bar.
+  list_->setMinimumWidth(std::max(260, list_->sizeHintForColumn(0) + 2 * list_->frameWidth() +
+                                           list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16));
+  listLabel->setBuddy(list_);
+  left->addWidget(listLabel);
+  left->addWidget(list_, 1);
 
+  auto* right = new QVBoxLayout;
+  columns->addLayout(right);
   auto* group = new QGroupBox(QStringLiteral("Print Preview"), this);
   auto* groupLayout = new QVBoxLayout(group);
   preview_ = new PhotoPreview(*this, scale_.page.size().expandedTo(QSize(1, 1)), group);
   groupLayout->addWidget(preview_, 0, Qt::AlignCenter);
-  grid->addWidget(group, 0, 1, 2, 2);
+  right->addWidget(group);
 
+  auto* spins = new QGridLayout;
+  right->addLayout(spins);
   auto* copiesText = new QLabel(QStringLiteral("# of times to use photo"), this);
   copiesText->setObjectName("1277");
   copies_ = new QSpinBox(this);
   copies_->setObjectName("1278");
   copies_->setRange(1, 50);
-  grid->addWidget(copiesText, 2, 1);
-  grid->addWidget(copies_, 2, 2);
+  copiesText->setBuddy(copies_);
+  spins->addWidget(copiesText, 0, 0);
+  spins->addWidget(copies_, 0, 1);
   if (form_.previewPageSpin) {
     auto* pageText = new QLabel(QStringLiteral("Preview page"), this);
     pageText->setObjectName("1276");
     page_ = new QSpinBox(this);
     page_->setObjectName("1275");
     page_->setRange(1, 20);
-    grid->addWidget(pageText, 3, 1);
-    grid->addWidget(page_, 3, 2);
+    pageText->setBuddy(page_);
+    spins->addWidget(pageText, 1, 0);
+    spins->addWidget(page_, 1, 1);
     connect(page_, &QSpinBox::valueChanged, this, [this] { preview_->update(); });
   }
   cutLines_ = new QCheckBox(QStringLiteral("Print cutout lines for fitted photos"), this);
   cutLines_->setObjectName(QString::fromLatin1(form_.cutLinesId));
   cutLines_->setChecked(true);
-  grid->addWidget(cutLines_, 4, 1, 1, 2);
+  right->addWidget(cutLines_);
+  right->addStretch(1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  grid->addWidget(buttons, 5, 0, 1, 3);
+  outer->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &PrintImageDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &PrintImageDialog::reject);
 
