@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "MaskPath.h"
 #include "image/CIDImage.h"
 
 namespace vlm::editor {
@@ -14,6 +15,8 @@ namespace vlm::editor {
 namespace {
 const QColor kMarginColour(0xC0, 0xC0, 0xC0);
 const QColor kEmptyColour(0x00, 0x00, 0x80);  // 0x800000 in the editor's BGR notation
+const QColor kHatchColour(0x80, 0x80, 0x80);
+const QColor kMaskBorderColour(0x40, 0x40, 0x40);
 }  // namespace
 
 QImage cutAndScale(const CIDImage& image, const QRect& source, QSize size) {
@@ -178,31 +181,18 @@ void VE_ImageViewer::setMaskShapes(std::vector<edit::MaskShape> shapes) {
   viewport()->update();
 }
 
-QPoint VE_ImageViewer::toScreen(const edit::Point& point) const {
-  QPoint origin = imageOrigin();
-  return {origin.x() + static_cast<int>(point.x * zoom_ / 100.0), origin.y() + static_cast<int>(point.y * zoom_ / 100.0)};
-}
-
-void VE_ImageViewer::drawMask(QPainter& painter) const {
-  QPen pen(Qt::white, 1, Qt::DashLine);
-  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
-  for (const edit::MaskShape& shape : mask_) {
-    if (shape.points.size() < 2) continue;
-    if (shape.tool == edit::kToolFreehand) {
-      QPolygon polygon;
-      for (const edit::Point& p : shape.points) polygon << toScreen(p);
-      painter.drawPolygon(polygon);
-      continue;
-    }
-    QRect box = QRect(toScreen(shape.points[0]), toScreen(shape.points[1])).normalized();
-    if (shape.tool == edit::kToolEllipse)
-      painter.drawEllipse(box);
-    else
-      painter.drawRect(box);
-  }
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+void VE_ImageViewer::drawMask(QPainter& painter, const QRect& shown) const {
+  const QPainterPath region = maskRegionPath(mask_, mapping(), scrollSize());
+  QPainterPath outside;
+  outside.addRect(QRectF(shown));
+  outside = outside.subtracted(region);
+  painter.save();
+  painter.setClipRect(shown);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setBackgroundMode(Qt::TransparentMode);
+  painter.fillPath(outside, QBrush(kHatchColour, Qt::DiagCrossPattern));
+  painter.strokePath(region, QPen(kMaskBorderColour, 0));
+  painter.restore();
 }
 
 void VE_ImageViewer::paintEvent(QPaintEvent*) {
@@ -224,7 +214,7 @@ void VE_ImageViewer::paintEvent(QPaintEvent*) {
   } else {
     painter.drawImage(at, right);
   }
-  if (!mask_.empty() && showMask_) drawMask(painter);
+  if (!mask_.empty() && showMask_) drawMask(painter, QRect(at, base_.size()));
   if (compare_) {
     int x = dividingX();
     int h = client.height();
