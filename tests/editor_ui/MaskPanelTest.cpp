@@ -17,7 +17,7 @@
 #include "editor/ui/EditorRules.h"
 #include "editor/ui/ImageViewer.h"
 #include "editor/ui/MaskPanels.h"
-#include "editor/ui/MaskPath.h"
+#include "editor/ui/MaskOverlay.h"
 #include "editor/ui/SliderBank.h"
 #include "editor/ui/ViewTools.h"
 #include "image/ImageFormat.h"
@@ -265,9 +265,9 @@ std::string writeLandscape(const QTemporaryDir& dir) {
 
 }  // namespace
 
-TEST(MaskRegionPath, ShapesCombineInOrderInViewCoordinates) {
+TEST(MaskRegionInView, ShapesCombineInOrderInViewPixels) {
   struct Probe {
-    QPointF at;
+    QPoint at;  // viewport pixel
     bool inside;
   };
   struct Case {
@@ -277,10 +277,9 @@ TEST(MaskRegionPath, ShapesCombineInOrderInViewCoordinates) {
     std::vector<Probe> probes;
   };
   const ViewMapping plain{{0, 0}, 100};
-  const QSize image(200, 150);
   const std::vector<Case> cases = {
       {"rectangle, right and bottom edges outside", {kRect}, plain,
-       {{{40.5, 30.5}, true}, {{149.5, 109.5}, true}, {{150.5, 60}, false}, {{39.5, 60}, false}}},
+       {{{40, 30}, true}, {{149, 109}, true}, {{150, 60}, false}, {{39, 60}, false}, {{60, 110}, false}}},
       {"the first shape counts whatever its mode",
        {{edit::kToolRectangle, edit::kModeSubtract, {{40, 30}, {150, 110}}}}, plain, {{{60, 60}, true}}},
       {"add then subtract",
@@ -293,21 +292,25 @@ TEST(MaskRegionPath, ShapesCombineInOrderInViewCoordinates) {
       {"ellipse", {{edit::kToolEllipse, edit::kModeAdd, {{0, 0}, {100, 100}}}}, plain,
        {{{50, 50}, true}, {{5, 5}, false}, {{50, 2}, true}}},
       {"invert keeps to the image", {kRect, kInvert}, plain,
-       {{{45, 35}, false}, {{10, 10}, true}, {{199.5, 149.5}, true}, {{250, 10}, false}}},
-      {"invert first is the whole image", {kInvert}, plain, {{{1, 1}, true}, {{199, 149}, true}}},
-      {"a freehand star fills by winding, also after a union",
-       {kStar, {edit::kToolRectangle, edit::kModeAdd, {{180, 130}, {190, 140}}}}, plain,
-       {{{50, 50}, true}, {{50, 10}, true}, {{10, 80}, false}, {{185, 135}, true}}},
+       {{{45, 35}, false}, {{10, 10}, true}, {{199, 149}, true}, {{250, 10}, false}, {{10, 150}, false}}},
+      {"invert first is the whole image", {kInvert}, plain, {{{0, 0}, true}, {{199, 149}, true}}},
+      {"a freehand star fills by winding", {kStar}, plain, {{{50, 50}, true}, {{50, 10}, true}, {{10, 80}, false}}},
       {"origin and zoom", {{edit::kToolRectangle, edit::kModeAdd, {{10, 10}, {20, 20}}}, kInvert}, {{10, 20}, 200},
-       {{{35, 45}, false}, {{25, 45}, true}, {{9, 45}, false}, {{409, 319}, true}, {{411, 319}, false}}},
+       {{{35, 45}, false}, {{29, 45}, true}, {{9, 45}, false}, {{409, 319}, true}, {{410, 319}, false}}},
   };
+  const QRect area(-3, -4, 500, 400);
   for (const Case& c : cases) {
-    const QSize zoomed(static_cast<int>(image.width() * c.mapping.zoom / 100),
-                       static_cast<int>(image.height() * c.mapping.zoom / 100));
-    const QPainterPath region = maskRegionPath(c.shapes, c.mapping, zoomed);
+    const QSize zoomed(static_cast<int>(200 * c.mapping.zoom / 100), static_cast<int>(150 * c.mapping.zoom / 100));
+    const edit::Bitmask region = maskRegionInView(c.shapes, c.mapping, zoomed, area);
+    ASSERT_EQ(region.width, area.width());
     for (const Probe& probe : c.probes)
-      EXPECT_EQ(region.contains(probe.at), probe.inside) << c.name << " at " << probe.at.x() << "," << probe.at.y();
+      EXPECT_EQ(region.get(probe.at.x() - area.left(), probe.at.y() - area.top()), probe.inside)
+          << c.name << " at " << probe.at.x() << "," << probe.at.y();
   }
+  // Shapes from a record may lie anywhere.
+  const Shapes far = {{edit::kToolRectangle, edit::kModeAdd, {{-2000000000, -2000000000}, {2000000000, 2000000000}}},
+                      {edit::kToolFreehand, edit::kModeXor, {{-2000000000, 0}, {2000000000, 5}, {0, 2000000000}}}};
+  EXPECT_EQ(maskRegionInView(far, {{0, 0}, 1600}, {3200, 2400}, area).width, area.width());
 }
 
 TEST(MaskDisplay, HatchOutsideTheRegionFrameOnItsBorderNothingWithShowMaskOff) {
@@ -316,16 +319,19 @@ TEST(MaskDisplay, HatchOutsideTheRegionFrameOnItsBorderNothingWithShowMaskOff) {
   const QImage plain = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QPoint origin = view->imageOrigin();
   ASSERT_GT(origin.x(), 0);  // the grey margin is in the picture
-  const QRgb hatch = qRgb(0x80, 0x80, 0x80), frame = qRgb(0x40, 0x40, 0x40);
+  const QRgb hatch = kMaskHatchColour, frame = kMaskFrameColour;
   struct Case {
     const char* name;
     Shapes shapes;
-    QPoint borderPixel;  // image pixel on the region's left edge
+    QPoint borderPixel;  // image pixel on the region's edge
+    QPoint innerPixel;   // its neighbour further in
   };
   const std::vector<Case> cases = {
-      {"rectangle", {kRect}, {40, 70}},
-      {"add and subtract", {kRect, {edit::kToolRectangle, edit::kModeSubtract, {{70, 50}, {120, 90}}}}, {40, 40}},
-      {"invert", {kRect, kInvert}, {0, 10}},
+      {"rectangle", {kRect}, {40, 70}, {41, 70}},
+      {"add and subtract", {kRect, {edit::kToolRectangle, edit::kModeSubtract, {{70, 50}, {120, 90}}}}, {40, 40},
+       {41, 40}},
+      {"invert", {kRect, kInvert}, {0, 10}, {1, 10}},
+      {"freehand star, framed on its outline only", {kStar}, {15, 35}, {15, 36}},
   };
   for (const Case& c : cases) {
     view->setMaskShapes(c.shapes);
@@ -365,6 +371,7 @@ TEST(MaskDisplay, HatchOutsideTheRegionFrameOnItsBorderNothingWithShowMaskOff) {
     const QPoint border = origin + c.borderPixel;
     EXPECT_EQ(shown.pixel(border), frame) << c.name;
     EXPECT_NE(plain.pixel(border), frame) << c.name;
+    EXPECT_EQ(shown.pixel(origin + c.innerPixel), plain.pixel(origin + c.innerPixel)) << c.name;
   }
   view->clearMaskShapes();
   EXPECT_EQ(view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);

@@ -2,12 +2,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
-#include "MaskPath.h"
+#include "MaskOverlay.h"
 #include "image/CIDImage.h"
 
 namespace vlm::editor {
@@ -15,8 +14,6 @@ namespace vlm::editor {
 namespace {
 const QColor kMarginColour(0xC0, 0xC0, 0xC0);
 const QColor kEmptyColour(0x00, 0x00, 0x80);  // 0x800000 in the editor's BGR notation
-const QColor kHatchColour(0x80, 0x80, 0x80);
-const QColor kMaskBorderColour(0x40, 0x40, 0x40);
 }  // namespace
 
 QImage cutAndScale(const CIDImage& image, const QRect& source, QSize size) {
@@ -182,17 +179,7 @@ void VE_ImageViewer::setMaskShapes(std::vector<edit::MaskShape> shapes) {
 }
 
 void VE_ImageViewer::drawMask(QPainter& painter, const QRect& shown) const {
-  const QPainterPath region = maskRegionPath(mask_, mapping(), scrollSize());
-  QPainterPath outside;
-  outside.addRect(QRectF(shown));
-  outside = outside.subtracted(region);
-  painter.save();
-  painter.setClipRect(shown);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setBackgroundMode(Qt::TransparentMode);
-  painter.fillPath(outside, QBrush(kHatchColour, Qt::DiagCrossPattern));
-  painter.strokePath(region, QPen(kMaskBorderColour, 0));
-  painter.restore();
+  painter.drawImage(shown.topLeft(), maskOverlay(mask_, mapping(), scrollSize(), shown));
 }
 
 void VE_ImageViewer::paintEvent(QPaintEvent*) {
