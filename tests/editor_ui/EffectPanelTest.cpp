@@ -237,6 +237,22 @@ TEST(FontNameList, SortedOutlineFamiliesRowsWithSampleInTheRowsFontAndAWidePopup
     EXPECT_TRUE(QFontDatabase::isSmoothlyScalable(name)) << name.toStdString();
   }
   EXPECT_EQ(names, outlineFontFamilies());
+  // Generic names stand for other installed families and are not listed themselves.
+  int generic = 0;
+  for (const char* name : {"Sans Serif", "Serif", "Monospace"})
+    if (QFontDatabase::families().contains(name)) {
+      ++generic;
+      EXPECT_FALSE(names.contains(name)) << name;
+    }
+  EXPECT_GT(generic, 0);  // Qt offers them on this platform, so the check above can fail
+  // Every other outline family is there, under its name without the foundry.
+  for (const QString& family : QFontDatabase::families()) {
+    const QString name = family.section(" [", 0, 0);
+    if (family.startsWith('@') || !QFontDatabase::isSmoothlyScalable(family) ||
+        QStringList{"Sans Serif", "Serif", "Monospace"}.contains(name))
+      continue;
+    EXPECT_TRUE(names.contains(name)) << family.toStdString();
+  }
 
   auto* delegate = dynamic_cast<FontNameDelegate*>(combo->itemDelegate());
   ASSERT_NE(delegate, nullptr);

@@ -3,23 +3,34 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 
 namespace vlm::editor {
 
+namespace {
+
+// A family several foundries provide is listed once per foundry as "Name [foundry]"; the name
+// alone finds it, and only the name belongs in a text record.
+QString withoutFoundry(QString family) {
+  if (family.endsWith(']')) {
+    const qsizetype open = family.lastIndexOf(" [");
+    if (open > 0) family.truncate(open);
+  }
+  return family;
+}
+
+}  // namespace
+
 QStringList outlineFontFamilies() {
   QStringList families;
   for (const QString& family : QFontDatabase::families()) {
     if (family.startsWith('@') || !QFontDatabase::isSmoothlyScalable(family)) continue;
-    // A family several foundries provide is listed once per foundry as "Name [foundry]"; the
-    // name alone finds it, and only the name belongs in a text record.
-    QString name = family;
-    if (name.endsWith(']')) {
-      const qsizetype open = name.lastIndexOf(" [");
-      if (open > 0) name.truncate(open);
-    }
+    const QString name = withoutFoundry(family);
+    // Generic names ("Sans Serif", "Monospace") stand for some other installed family.
+    if (withoutFoundry(QFontInfo(QFont(name)).family()).compare(name, Qt::CaseInsensitive) != 0) continue;
     families << name;
   }
   families.sort();

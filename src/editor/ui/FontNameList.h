@@ -10,7 +10,8 @@ class QComboBox;
 
 namespace vlm::editor {
 
-// Smoothly scalable (outline) families only, without vertical-writing names ('@'), sorted.
+// The installed smoothly scalable (outline) families, sorted: no vertical-writing names ('@'), no
+// generic names that stand for another family, no foundry suffixes.
 QStringList outlineFontFamilies();
 
 class FontNameDelegate : public QStyledItemDelegate {
