@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include <cstring>
 
 #include "EditorWindow.h"
+#include "FontNameList.h"
 #include "ImageViewer.h"
 #include "SliderBank.h"
 #include "ViewTools.h"
@@ -244,11 +244,7 @@ TextPanel::TextPanel(EditorWindow* editor, MenuEntry entry) : OperationPanel(edi
   auto* grid = new QGridLayout(look);
   fonts_ = new QComboBox(look);
   fonts_->setObjectName("fontName");
-  QStringList families = QFontDatabase::families();
-  families.erase(std::remove_if(families.begin(), families.end(), [](const QString& f) { return f.startsWith('@'); }),
-                 families.end());
-  families.sort();
-  fonts_->addItems(families);
+  makeFontNameList(fonts_);
   styles_ = new QComboBox(look);
   styles_->setObjectName("fontStyle");
   styles_->addItems({"Normal", "Bold", "Italic", "Bold Italic"});

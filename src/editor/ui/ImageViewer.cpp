@@ -2,11 +2,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
+#include "MaskOverlay.h"
 #include "image/CIDImage.h"
 
 namespace vlm::editor {
@@ -178,31 +178,8 @@ void VE_ImageViewer::setMaskShapes(std::vector<edit::MaskShape> shapes) {
   viewport()->update();
 }
 
-QPoint VE_ImageViewer::toScreen(const edit::Point& point) const {
-  QPoint origin = imageOrigin();
-  return {origin.x() + static_cast<int>(point.x * zoom_ / 100.0), origin.y() + static_cast<int>(point.y * zoom_ / 100.0)};
-}
-
-void VE_ImageViewer::drawMask(QPainter& painter) const {
-  QPen pen(Qt::white, 1, Qt::DashLine);
-  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
-  for (const edit::MaskShape& shape : mask_) {
-    if (shape.points.size() < 2) continue;
-    if (shape.tool == edit::kToolFreehand) {
-      QPolygon polygon;
-      for (const edit::Point& p : shape.points) polygon << toScreen(p);
-      painter.drawPolygon(polygon);
-      continue;
-    }
-    QRect box = QRect(toScreen(shape.points[0]), toScreen(shape.points[1])).normalized();
-    if (shape.tool == edit::kToolEllipse)
-      painter.drawEllipse(box);
-    else
-      painter.drawRect(box);
-  }
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+void VE_ImageViewer::drawMask(QPainter& painter, const QRect& shown) const {
+  painter.drawImage(shown.topLeft(), maskOverlay(mask_, mapping(), scrollSize(), shown));
 }
 
 void VE_ImageViewer::paintEvent(QPaintEvent*) {
@@ -224,7 +201,7 @@ void VE_ImageViewer::paintEvent(QPaintEvent*) {
   } else {
     painter.drawImage(at, right);
   }
-  if (!mask_.empty() && showMask_) drawMask(painter);
+  if (!mask_.empty() && showMask_) drawMask(painter, QRect(at, base_.size()));
   if (compare_) {
     int x = dividingX();
     int h = client.height();

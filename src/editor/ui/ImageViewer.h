@@ -1,6 +1,6 @@
 // The editor's view of the document image: a scrolling area that keeps only the visible part of
 // the image at screen size (the base copy) and the current panel's preview of it (the working
-// copy), shows them side by side in compare mode, and outlines the edit mask.
+// copy), shows them side by side in compare mode, and hatches what lies outside the edit mask.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -100,8 +100,8 @@ class VE_ImageViewer : public QAbstractScrollArea {
   void updateScrollBars();
   bool nearDivider(int x) const;
   int dividingX() const;
-  QPoint toScreen(const edit::Point& point) const;
-  void drawMask(class QPainter& painter) const;
+  // Hatches the shown image outside the mask region and frames the region's border.
+  void drawMask(class QPainter& painter, const QRect& shown) const;
 
   const CIDImage* image_ = nullptr;
   double zoom_ = 100.0;
