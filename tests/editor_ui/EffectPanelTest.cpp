@@ -237,6 +237,9 @@ TEST(FontNameList, SortedOutlineFamiliesRowsWithSampleInTheRowsFontAndAWidePopup
     EXPECT_TRUE(QFontDatabase::isSmoothlyScalable(name)) << name.toStdString();
   }
   EXPECT_EQ(names, outlineFontFamilies());
+  // A face is always chosen at start (Arial, or the family drawn for it), and it is what the record names.
+  ASSERT_GE(combo->currentIndex(), 0);
+  EXPECT_EQ(panel->params().font, combo->currentText().toStdString());
   // Generic names stand for other installed families and are not listed themselves.
   int generic = 0;
   for (const char* name : {"Sans Serif", "Serif", "Monospace"})

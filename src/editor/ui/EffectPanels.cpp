@@ -363,7 +363,11 @@ bool TextPanel::accept() {
 
 void TextPanel::resetControls() {
   colour_->setColour(0xFFFFFF);
-  fonts_->setCurrentIndex(fonts_->findText("Arial"));
+  // Arial, or where it is not installed the family drawn in its place, so the name shown is the
+  // face the text gets.
+  int arial = fonts_->findText("Arial");
+  if (arial < 0) arial = fonts_->findText(QFontInfo(QFont("Arial")).family());
+  fonts_->setCurrentIndex(arial >= 0 ? arial : 0);
   styles_->setCurrentIndex(0);
   sizes_->setCurrentText("24");
   edit_->clear();
