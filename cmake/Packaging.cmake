@@ -24,7 +24,7 @@ set(vlm_compressed ${VLM_SETUP_OUT}/changelog.gz)
 add_custom_command(OUTPUT ${VLM_SETUP_OUT}/changelog.gz
   COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/docs/changelog ${VLM_SETUP_OUT}/changelog.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/docs/changelog VERBATIM)
-foreach(page vellumine vlmtool vellumine-uninstall)
+foreach(page vellumine vlmtool vlmtool-render vellumine-uninstall)
   add_custom_command(OUTPUT ${VLM_SETUP_OUT}/man/${page}.1.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VLM_SETUP_OUT}/man
     COMMAND sh -c "gzip -9nc \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/docs/man/${page}.1 ${VLM_SETUP_OUT}/man/${page}.1.gz
@@ -34,7 +34,8 @@ endforeach()
 add_custom_target(vellumine_setup_files ALL
   DEPENDS ${VLM_SAMPLES} ${VLM_PACKAGE_SHARE}/mime/packages/vellumine.xml ${vlm_compressed})
 
-install(TARGETS vellumine vlmtool vellumine-uninstall RUNTIME DESTINATION bin)
+# vlmtool-render sits beside vlmtool, which starts it for the drawing commands.
+install(TARGETS vellumine vlmtool vlmtool-render vellumine-uninstall RUNTIME DESTINATION bin)
 if(TARGET velledit)
   # The editor finds its library beside the programs' folder wherever the prefix is.
   set_target_properties(velledit PROPERTIES INSTALL_RPATH "$ORIGIN/../lib")
@@ -66,7 +67,7 @@ add_custom_target(vellumine_dist ALL
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${VLM_DIST}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${VLM_DIST} --component installer
   COMMENT "Assembling the distribution folder" VERBATIM)
-add_dependencies(vellumine_dist vellumine vlmtool vellumine-uninstall vellumine-install vellumine_setup_files)
+add_dependencies(vellumine_dist vellumine vlmtool vlmtool-render vellumine-uninstall vellumine-install vellumine_setup_files)
 foreach(editor_target velledit velleditcore)
   if(TARGET ${editor_target})
     add_dependencies(vellumine_dist ${editor_target})

@@ -10,6 +10,7 @@ const std::vector<Deliverable>& deliverables() {
       {"lib/libvelleditcore.so", false, true},
       {"bin/vellumine-uninstall", true, false},
       {"bin/vlmtool", true, false},
+      {"bin/vlmtool-render", true, false},
       {"share/doc/vellumine/vellumine-manual.html", false, false},
       {"share/doc/vellumine/ReadMe.txt", false, false},
       {"share/vellumine/Samples.vlm", false, false},

@@ -1,6 +1,7 @@
 #include "ToolSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -83,6 +84,17 @@ ExitStatus failure(const std::string& text) {
 }
 
 ExitStatus flushedOutput() { return std::fflush(stdout) == 0 ? kExitOk : kExitFailure; }
+
+ExitStatus dispatchCommand(std::span<const Command> commands, int argc, char** argv) {
+  if (argc < 2) return usage();
+  for (const Command& command : commands) {
+    if (std::strcmp(argv[1], command.name) != 0) continue;
+    auto args = parseArguments(command.name, argc - 2, argv + 2, command.options);
+    if (!args) return usage();
+    return command.run(*args);
+  }
+  return usage();
+}
 
 ExitStatus usage() {
   std::fputs(

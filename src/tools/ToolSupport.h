@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ struct Arguments {
 // for an option the command does not take or one that lacks its value.
 std::optional<Arguments> parseArguments(const std::string& command, int argc, char** argv, const OptionSpec& spec);
 
+// A command and the options it takes, so that a misspelt one is an error, not ignored.
+struct Command {
+  const char* name;
+  ExitStatus (*run)(const Arguments&);
+  OptionSpec options;
+};
+// Runs the command argv[1] names; the usage text for anything else.
+ExitStatus dispatchCommand(std::span<const Command> commands, int argc, char** argv);
+
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::string& error);
 std::string sha256Hex(const std::uint8_t* bytes, std::size_t count);
 
@@ -66,11 +76,15 @@ ExitStatus runMail(const Arguments& args);
 ExitStatus runConvert(const Arguments& args);
 ExitStatus runImport(const Arguments& args);
 ExitStatus runPicture(const Arguments& args);
-ExitStatus runEdit(const Arguments& args);
 ExitStatus runExif(const Arguments& args);
 ExitStatus runProperties(const Arguments& args);
 ExitStatus runLayout(const Arguments& args);
-ExitStatus runPrint(const Arguments& args);
 ExitStatus runExport(const Arguments& args);
+
+// The commands that draw (edit, for text records, and print) live in vlmtool-render beside this
+// program, so that every other command starts without loading the drawing libraries.
+bool isRenderCommand(const char* name);
+// Replaces this process with vlmtool-render on the same arguments; returns only on failure.
+ExitStatus runInRenderTool(char** argv);
 
 }  // namespace vlmtool

@@ -1,19 +1,10 @@
 // vlmtool: creates, fills, dumps and extracts from library files with the same engine the
 // program uses.
-#include <cstring>
-#include <string>
-
 #include "ToolSupport.h"
 
 namespace {
 
 using namespace vlmtool;
-
-struct Command {
-  const char* name;
-  ExitStatus (*run)(const Arguments&);
-  OptionSpec options;
-};
 
 // Each command names the options it takes, so that a misspelt one is an error, not ignored.
 const Command kCommands[] = {
@@ -38,12 +29,9 @@ const Command kCommands[] = {
      {{"--type", "--fit", "--fill", "--rotate", "--crop", "--quality"}, {"--mirror", "--hq"}}},
     {"import", runImport, {{"--date-column"}, {}}},
     {"picture", runPicture, {{"--quality"}, {}}},
-    {"edit", runEdit, {{"--mask-out"}, {}}},
     {"exif", runExif, {{}, {"--json"}}},
     {"properties", runProperties, {{}, {"--json"}}},
     {"layout", runLayout, {}},
-    {"print", runPrint,
-     {{"--pdf", "--type", "--copies", "--photo", "--paper", "--margins", "--dpi"}, {"--cut-lines"}}},
     {"export", runExport,
      {{"--photo", "--size", "--custom", "--on-duplicate"}, {"--original", "--enlarge", "--sound", "--ini", "--xml"}}},
 };
@@ -51,12 +39,6 @@ const Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage();
-  for (const Command& command : kCommands) {
-    if (std::strcmp(argv[1], command.name) != 0) continue;
-    auto args = parseArguments(command.name, argc - 2, argv + 2, command.options);
-    if (!args) return usage();
-    return command.run(*args);
-  }
-  return usage();
+  if (argc >= 2 && isRenderCommand(argv[1])) return runInRenderTool(argv);
+  return dispatchCommand(kCommands, argc, argv);
 }

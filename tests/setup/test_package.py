@@ -36,7 +36,7 @@ class DebianPackage(unittest.TestCase):
         have = set()
         for folder, _, files in os.walk(self.root):
             have.update(os.path.relpath(os.path.join(folder, f), self.root) for f in files)
-        for path in ("usr/bin/vellumine", "usr/bin/vlmtool", "usr/bin/vellumine-uninstall",
+        for path in ("usr/bin/vellumine", "usr/bin/vlmtool", "usr/bin/vlmtool-render", "usr/bin/vellumine-uninstall",
                      "usr/share/doc/vellumine/vellumine-manual.html", "usr/share/doc/vellumine/ReadMe.txt",
                      "usr/share/doc/vellumine/copyright", "usr/share/vellumine/Samples.vlm",
                      "usr/share/applications/vellumine.desktop", "usr/share/mime/packages/vellumine.xml"):

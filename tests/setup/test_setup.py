@@ -85,7 +85,7 @@ class InstallAndRemove(SetupCase):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn("Creating Registry Entry - Key=.vlm, value=" + TYPE, result.stdout)
         self.assertIn("Vellumine has been successfully installed", result.stdout)
-        for program in ("vellumine", "vlmtool", "vellumine-uninstall"):
+        for program in ("vellumine", "vlmtool", "vlmtool-render", "vellumine-uninstall"):
             self.assertTrue(os.access(os.path.join(self.prefix, "bin", program), os.X_OK), program)
         self.assertTrue(os.path.isfile(os.path.join(self.prefix, "share/vellumine/Samples.vlm")))
         self.assertTrue(os.path.isfile(os.path.join(self.prefix, "share/doc/vellumine/vellumine-manual.html")))
@@ -93,6 +93,14 @@ class InstallAndRemove(SetupCase):
         info = subprocess.run([VLMTOOL, "info", os.path.join(self.prefix, "share/vellumine/Samples.vlm")],
                               capture_output=True, text=True)
         self.assertEqual(info.returncode, 0, info.stderr)
+        # The installed vlmtool hands its drawing commands to the vlmtool-render installed beside it.
+        pdf = os.path.join(self.tmp, "samples.pdf")
+        printed = subprocess.run([os.path.join(self.prefix, "bin/vlmtool"), "print", "photos",
+                                  os.path.join(self.prefix, "share/vellumine/Samples.vlm"), "--pdf", pdf, "--type", "4"],
+                                 capture_output=True, text=True)
+        self.assertEqual(printed.returncode, 0, printed.stderr)
+        self.assertTrue(os.path.getsize(pdf) > 0)
+        os.remove(pdf)
 
         entries = sorted(os.listdir(os.path.join(self.prefix, "share/applications")))
         desktop_files = [e for e in entries if e.endswith(".desktop")]

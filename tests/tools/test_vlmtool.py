@@ -156,6 +156,10 @@ class VlmtoolTest(unittest.TestCase):
             (("convert", thumb, self.dir + "/o.png", "--fitt", "3x3"), "vlmtool convert: unknown option --fitt"),
             (("add", self.lib, "--name"), "vlmtool add: option --name needs a value"),
             (("extract", self.lib, "a.jpg"), "usage: vlmtool create LIB"),
+            # Drawing commands go to vlmtool-render, which checks their options the same way.
+            (("print", "photos", self.lib, "--pdf", self.dir + "/p.pdf", "--typ", "1"),
+             "vlmtool print: unknown option --typ"),
+            (("edit",), "usage: vlmtool create LIB"),
         ]
         for args, first_line in cases:
             result = run(*args)
@@ -164,6 +168,21 @@ class VlmtoolTest(unittest.TestCase):
             self.assertEqual(result.stdout, b"", args)
         self.assertEqual(self.library_bytes(), before)
         self.assertEqual([p["name"] for p in self.dump()["photos"]], ["a.jpg"])
+
+    def test_drawing_commands_need_vlmtool_render_beside_the_program(self):
+        # A copy of vlmtool alone: its other commands work, print says what is missing.
+        alone = os.path.join(self.dir, "bin")
+        os.mkdir(alone)
+        copy = os.path.join(alone, "vlmtool")
+        with open(VLMTOOL, "rb") as source, open(copy, "wb") as target:
+            target.write(source.read())
+        os.chmod(copy, 0o755)
+        self.assertEqual(subprocess.run([copy, "info", self.lib], capture_output=True).returncode, 0)
+        result = subprocess.run([copy, "print", "photos", self.lib, "--pdf", self.dir + "/p.pdf", "--type", "1"],
+                                capture_output=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.decode().strip(),
+                         "Cannot start %s: No such file or directory" % os.path.join(alone, "vlmtool-render"))
 
     def test_dump_reports_an_unreadable_stored_file_in_its_place_and_goes_on(self):
         original = self.write("o.jpg", os.urandom(6000))

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderCommands.h"
 #include "ToolSupport.h"
 #include "editor/io/Ppm.h"
 #include "editor/io/RecordJson.h"

@@ -11,6 +11,7 @@
 
 #include "LibraryText.h"
 #include "PrintCommands.h"
+#include "RenderCommands.h"
 #include "ToolSupport.h"
 #include "ValueArguments.h"
 #include "engine/LibraryStore.h"
