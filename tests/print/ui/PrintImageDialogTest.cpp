@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSpinBox>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,8 @@ TEST(PrintImageDialog, PreviewShowsEachPhotoInItsCell) {
   EXPECT_EQ(shot.pixelColor(layout.cell(1).center()), QColor(Qt::blue));
   EXPECT_EQ(shot.pixelColor(layout.cell(2).center()), QColor(Qt::green));
   EXPECT_EQ(shot.pixelColor(layout.cell(3).center()), QColor(Qt::white));
+  if (const char* folder = std::getenv("SCREENSHOT_DIR"))
+    dialog.grab().save(QString(folder) + "/print-image-dialog.png");
 }
 
 TEST(PrintImageDialog, StaysOpenWhenPrintingFails) {
