@@ -155,8 +155,8 @@ TEST(InstallRun, AReinstallReplacesFilesWithoutWritingIntoTheOldOnes) {
   ASSERT_TRUE(second.succeeded()) << second.finalMessage();
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(running), {}), "content of bin/vellumine");
   EXPECT_EQ(test::readText(f.dir / "prefix/bin/vellumine"), "a newer program");
-  // No temporary file is left beside it.
-  EXPECT_EQ(filesBelow(f.dir / "prefix/bin").size(), 3u);
+  // No temporary file is left beside it: the folder holds what the distribution's holds.
+  EXPECT_EQ(filesBelow(f.dir / "prefix/bin"), filesBelow(f.dir / "dist/bin"));
 }
 
 TEST(InstallRun, ParentFoldersAreCreatedAndRecorded) {
