@@ -12,18 +12,10 @@
 
 namespace vlm::editor {
 
-namespace {
-QLabel* wrapped(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  return label;
-}
-}  // namespace
-
 BankPanel::BankPanel(EditorWindow* editor, MenuEntry entry, const std::vector<QString>& rows, const QString& text,
                      bool compare)
     : OperationPanel(editor, std::move(entry), compare) {
-  if (!text.isEmpty()) body()->addWidget(wrapped(text, this));
+  if (!text.isEmpty()) body()->addWidget(wrappedLabel(text, this));
   bank_ = new SliderBank(rows, this);
   bank_->initialise(-100, 100, 0);
   body()->addWidget(bank_);

@@ -304,11 +304,9 @@ BrushPanel::BrushPanel(EditorWindow* editor, MenuEntry entry)
   body()->addWidget(sizeGroup);
   auto* clearGroup = new QGroupBox("Transparency Control", this);
   auto* clearColumn = new QVBoxLayout(clearGroup);
-  auto* clearText = new QLabel(clone() ? "Move the slider change the transparency"
-                                       : "Move the slider change the transparency of the painted area ",
-                               clearGroup);
-  clearText->setWordWrap(true);
-  clearColumn->addWidget(clearText);
+  clearColumn->addWidget(wrappedLabel(clone() ? "Move the slider change the transparency"
+                                              : "Move the slider change the transparency of the painted area ",
+                                      clearGroup));
   transparency_ = new SliderBank({""}, clearGroup);
   transparency_->initialise(0, 100, 0);
   clearColumn->addWidget(transparency_);
@@ -316,11 +314,9 @@ BrushPanel::BrushPanel(EditorWindow* editor, MenuEntry entry)
   if (clone()) {
     auto* group = new QGroupBox("Select relative start position", this);
     auto* column = new QVBoxLayout(group);
-    auto* text = new QLabel("Either the first left mouse button click or any right mouse button click will "
-                            "set/reset the  relative start position",
-                            group);
-    text->setWordWrap(true);
-    column->addWidget(text);
+    column->addWidget(wrappedLabel("Either the first left mouse button click or any right mouse button click will "
+                                   "set/reset the  relative start position",
+                                   group));
     auto* resetStart = new QPushButton("Click to reset start position", group);
     resetStart->setObjectName("resetStart");
     connect(resetStart, &QPushButton::clicked, this, &BrushPanel::resetStartPosition);
@@ -329,9 +325,7 @@ BrushPanel::BrushPanel(EditorWindow* editor, MenuEntry entry)
   } else {
     auto* group = new QGroupBox("Select color to paint", this);
     auto* column = new QVBoxLayout(group);
-    auto* text = new QLabel("Right click in image to set color or use button to select color ", group);
-    text->setWordWrap(true);
-    column->addWidget(text);
+    column->addWidget(wrappedLabel("Right click in image to set color or use button to select color ", group));
     colour_ = new ColourButton(group);
     column->addWidget(colour_);
     body()->addWidget(group);

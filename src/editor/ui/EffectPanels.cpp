@@ -236,9 +236,7 @@ void FadePanel::resetControls() {
 TextPanel::TextPanel(EditorWindow* editor, MenuEntry entry) : OperationPanel(editor, std::move(entry), true) {
   auto* where = new QGroupBox("Set Text Location", this);
   auto* whereColumn = new QVBoxLayout(where);
-  auto* hint = new QLabel("Use tracking rectangle to locate text on picture", where);
-  hint->setWordWrap(true);
-  whereColumn->addWidget(hint);
+  whereColumn->addWidget(wrappedLabel("Use tracking rectangle to locate text on picture", where));
   body()->addWidget(where);
   auto* look = new QGroupBox("Select font size and color", this);
   auto* grid = new QGridLayout(look);

@@ -17,19 +17,11 @@
 
 namespace vlm::editor {
 
-namespace {
-QLabel* wrapped(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  return label;
-}
-}  // namespace
-
 // --- Crop Image -------------------------------------------------------------------------------
 
 CropPanel::CropPanel(EditorWindow* editor, MenuEntry entry) : OperationPanel(editor, std::move(entry), false) {
   body()->addWidget(
-      wrapped("Move the resize handles in the image viewer to cover the area you wish to keep", this));
+      wrappedLabel("Move the resize handles in the image viewer to cover the area you wish to keep", this));
   finish();
   editor_->fit();
   placeRectangle();

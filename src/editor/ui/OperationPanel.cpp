@@ -14,6 +14,12 @@
 
 namespace vlm::editor {
 
+QLabel* wrappedLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  return label;
+}
+
 OperationPanel::OperationPanel(EditorWindow* editor, MenuEntry entry, bool compare)
     : QWidget(editor), editor_(editor), view_(editor->view()), entry_(std::move(entry)) {
   setObjectName(QString("panel%1").arg(entry_.itemId));

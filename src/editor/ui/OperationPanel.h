@@ -17,10 +17,15 @@
 class QPushButton;
 class QVBoxLayout;
 
+class QLabel;
+
 namespace vlm::editor {
 
 class EditorWindow;
 class VE_ImageViewer;
+
+// A label that wraps its text to the panel's width, as every panel's explanations do.
+QLabel* wrappedLabel(const QString& text, QWidget* parent);
 
 class OperationPanel : public QWidget {
   Q_OBJECT
