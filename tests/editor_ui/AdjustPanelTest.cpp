@@ -40,35 +40,12 @@ std::string writePhotoLike(const QTemporaryDir& dir, int width = 90, int height 
   return path;
 }
 
-struct OpenEditor {
-  QTemporaryDir dir;
-  EditorUnderTest editor;
-  std::string path;
+struct OpenEditor : PanelEditor {
   OpenEditor() {
-    editor.window->resize(900, 650);
-    editor.window->start();
-    path = writePhotoLike(dir);
-    EXPECT_TRUE(editor.window->openFile(path));
-    editor.window->sliderReleased(positionForZoom(100));
+    openPicture(writePhotoLike(dir));
     EXPECT_EQ(editor.window->zoom(), 100.0);
   }
-  EditorWindow& window() { return *editor.window; }
-  BankPanel* open(int item) {
-    window().dispatch(item);
-    return dynamic_cast<BankPanel*>(window().currentPanel());
-  }
-  // The picture as opened with one record applied the way every replay applies it.
-  std::vector<std::uint8_t> replayOf(const edit::OperationRecord& record) {
-    CIDImage fresh;
-    EXPECT_EQ(fresh.loadFile(path), 0);
-    edit::applyRecord(fresh, record);
-    return pixelsOf(fresh);
-  }
-  std::vector<std::uint8_t> opened() {
-    CIDImage fresh;
-    EXPECT_EQ(fresh.loadFile(path), 0);
-    return pixelsOf(fresh);
-  }
+  BankPanel* open(int item) { return PanelEditor::open<BankPanel>(item); }
 };
 
 struct AdjustCase {

@@ -21,13 +21,9 @@ using namespace vlm::editor;
 
 namespace {
 
-struct BrushEditor {
-  QTemporaryDir dir;
-  EditorUnderTest editor;
-  std::string path;
+struct BrushEditor : PanelEditor {
   explicit BrushEditor(bool reddish = false) {
-    editor.window->resize(900, 650);
-    editor.window->start();
+    std::string file;
     if (reddish) {
       CIDImage image;
       image.allocate(160, 100);
@@ -36,26 +32,12 @@ struct BrushEditor {
         image.pixels()[i + 1] = static_cast<std::uint8_t>(40 + (i / 3) % 7);
         image.pixels()[i + 2] = 40;
       }
-      path = dir.path().toStdString() + "/red.png";
-      image.saveFile(path, imgtype::kPng, 90);
+      file = dir.path().toStdString() + "/red.png";
+      image.saveFile(file, imgtype::kPng, 90);
     } else {
-      path = writePicture(dir, "b.png", imgtype::kPng, 160, 100);
+      file = writePicture(dir, "b.png", imgtype::kPng, 160, 100);
     }
-    EXPECT_TRUE(editor.window->openFile(path));
-    editor.window->sliderReleased(positionForZoom(100));
-  }
-  EditorWindow& window() { return *editor.window; }
-  template <class Panel>
-  Panel* open(int item) {
-    window().dispatch(item);
-    return dynamic_cast<Panel*>(window().currentPanel());
-  }
-  void mouse(QEvent::Type type, QPoint image, Qt::MouseButton button, Qt::MouseButtons buttons,
-             Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    QWidget* port = window().view()->viewport();
-    QPoint at = window().view()->mapping().toView(image);
-    QMouseEvent event(type, at, port->mapToGlobal(at), button, buttons, keys);
-    QApplication::sendEvent(port, &event);
+    openPicture(file);
   }
   void stroke(const std::vector<QPoint>& points, Qt::KeyboardModifiers keys = Qt::NoModifier) {
     mouse(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton, keys);
@@ -63,15 +45,6 @@ struct BrushEditor {
       mouse(QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton, keys);
     mouse(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton, keys);
   }
-  std::vector<std::uint8_t> replay(std::size_t count) {
-    CIDImage fresh;
-    EXPECT_EQ(fresh.loadFile(path), 0);
-    const auto& records = window().history().records();
-    for (std::size_t i = 0; i < count && i < records.size(); ++i) edit::applyRecord(fresh, records[i]);
-    return pixelsOf(fresh);
-  }
-  std::vector<std::uint8_t> opened() { return replay(0); }
-  const std::vector<edit::OperationRecord>& records() { return window().history().records(); }
 };
 
 }  // namespace

@@ -49,15 +49,9 @@ int pdfPages(const std::string& pdf) {
   return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-struct PrintingEditor {
-  QTemporaryDir dir;
-  EditorUnderTest editor;
-  std::string path;
+struct PrintingEditor : PanelEditor {
   explicit PrintingEditor(const std::string& name = "Été photo.png") {
-    editor.window->resize(900, 650);
-    editor.window->start();
-    path = writePicture(dir, name, imgtype::kPng, 300, 200);
-    EXPECT_TRUE(editor.window->openFile(path));
+    openPicture(writePicture(dir, name, imgtype::kPng, 300, 200));
     editor.window->setConfirm([this](const QString& text) {
       editor.questions.push_back(text.toStdString());
       bool ok = !editor.answers.empty() && editor.answers.front() == QMessageBox::Ok;

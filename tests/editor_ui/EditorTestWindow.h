@@ -1,13 +1,22 @@
 // An editor window for tests: in-memory settings, messages and questions captured, no timers.
 #pragma once
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <deque>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/ops/Apply.h"
+#include "editor/text/TextDrawing.h"
+#include "editor/ui/EditorRules.h"
 #include "editor/ui/EditorWindow.h"
+#include "editor/ui/ImageViewer.h"
+#include "editor/ui/OperationPanel.h"
 #include "image/CIDImage.h"
 #include "platform/SettingsStore.h"
 
@@ -59,3 +68,56 @@ inline std::string fileStart(const std::string& path, std::size_t count) {
   std::fclose(file);
   return bytes;
 }
+
+// An editor window with a picture open at zoom 100 %, for driving its panels and comparing the
+// document with the core's replay of the history.
+struct PanelEditor {
+  QTemporaryDir dir;
+  EditorUnderTest editor;
+  std::string path;
+
+  // Fixtures write their picture into dir first, then open it.
+  void openPicture(std::string file) {
+    editor.window->resize(900, 650);
+    editor.window->start();
+    path = std::move(file);
+    EXPECT_TRUE(editor.window->openFile(path));
+    editor.window->sliderReleased(vlm::editor::positionForZoom(100));
+  }
+  vlm::editor::EditorWindow& window() { return *editor.window; }
+  template <class Panel = vlm::editor::OperationPanel>
+  Panel* open(int item) {
+    window().dispatch(item);
+    return dynamic_cast<Panel*>(window().currentPanel());
+  }
+  const std::vector<vlm::edit::OperationRecord>& records() { return window().history().records(); }
+
+  // The picture as opened with the first count records of the history applied as a replay applies them.
+  void replayInto(vlm::CIDImage& fresh, std::size_t count = SIZE_MAX) {
+    EXPECT_EQ(fresh.loadFile(path), 0);
+    for (std::size_t i = 0; i < count && i < records().size(); ++i)
+      vlm::edit::applyRecord(fresh, records()[i], vlm::edit::textDrawer());
+  }
+  std::vector<std::uint8_t> replay(std::size_t count = SIZE_MAX) {
+    vlm::CIDImage fresh;
+    replayInto(fresh, count);
+    return pixelsOf(fresh);
+  }
+  std::vector<std::uint8_t> opened() { return replay(0); }
+  // The picture as opened with one record applied.
+  std::vector<std::uint8_t> replayOf(const vlm::edit::OperationRecord& record) {
+    vlm::CIDImage fresh;
+    EXPECT_EQ(fresh.loadFile(path), 0);
+    vlm::edit::applyRecord(fresh, record, vlm::edit::textDrawer());
+    return pixelsOf(fresh);
+  }
+
+  // A mouse event on the view at a point of the picture.
+  void mouse(QEvent::Type type, QPoint image, Qt::MouseButton button, Qt::MouseButtons buttons,
+             Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QWidget* port = window().view()->viewport();
+    QPoint at = window().view()->mapping().toView(image);
+    QMouseEvent event(type, at, port->mapToGlobal(at), button, buttons, keys);
+    QApplication::sendEvent(port, &event);
+  }
+};

@@ -29,35 +29,8 @@ using namespace vlm::editor;
 
 namespace {
 
-struct EffectEditor {
-  QTemporaryDir dir;
-  EditorUnderTest editor;
-  std::string path;
-  EffectEditor() {
-    editor.window->resize(900, 650);
-    editor.window->start();
-    path = writePicture(dir, "e.png", imgtype::kPng, 240, 160);
-    EXPECT_TRUE(editor.window->openFile(path));
-    editor.window->sliderReleased(positionForZoom(100));
-  }
-  EditorWindow& window() { return *editor.window; }
-  template <class Panel>
-  Panel* open(int item) {
-    window().dispatch(item);
-    return dynamic_cast<Panel*>(window().currentPanel());
-  }
-  std::vector<std::uint8_t> replayOfHistory() {
-    CIDImage fresh;
-    EXPECT_EQ(fresh.loadFile(path), 0);
-    for (const edit::OperationRecord& record : window().history().records())
-      edit::applyRecord(fresh, record, edit::textDrawer());
-    return pixelsOf(fresh);
-  }
-  std::vector<std::uint8_t> opened() {
-    CIDImage fresh;
-    EXPECT_EQ(fresh.loadFile(path), 0);
-    return pixelsOf(fresh);
-  }
+struct EffectEditor : PanelEditor {
+  EffectEditor() { openPicture(writePicture(dir, "e.png", imgtype::kPng, 240, 160)); }
   const std::vector<edit::OperationRecord>& records() { return window().history().records(); }
 };
 
@@ -90,14 +63,14 @@ TEST(DefocusPanel, OkRecordsTheSelectionAndTheDocumentEqualsTheReplay) {
   expected.amount = 70;
   expected.softEdges = true;
   EXPECT_EQ(open.records()[0].params, edit::RecordParams(expected));
-  EXPECT_EQ(pixelsOf(open.window().document()), open.replayOfHistory());
+  EXPECT_EQ(pixelsOf(open.window().document()), open.replay());
   EXPECT_EQ(open.window().view()->baseCopy(), preview);  // the preview was the result
 
   panel = open.open<DefocusPanel>(19);
   panel->bank()->choose(0, 90);
   panel->cancel();
   EXPECT_EQ(open.records().size(), 1u);
-  EXPECT_EQ(pixelsOf(open.window().document()), open.replayOfHistory());
+  EXPECT_EQ(pixelsOf(open.window().document()), open.replay());
 }
 
 TEST(FadePanel, OkRecordsShapeColourAndSelectionAndGivesTheDividerBack) {
@@ -118,7 +91,7 @@ TEST(FadePanel, OkRecordsShapeColourAndSelectionAndGivesTheDividerBack) {
   expected.shape = edit::kShapeOval;
   expected.color = 0x0000FF;
   EXPECT_EQ(open.records()[0].params, edit::RecordParams(expected));
-  EXPECT_EQ(pixelsOf(open.window().document()), open.replayOfHistory());
+  EXPECT_EQ(pixelsOf(open.window().document()), open.replay());
   EXPECT_NE(pixelsOf(open.window().document()), open.opened());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(open.window().view()->divider(), 40.0);
@@ -163,7 +136,7 @@ TEST(TextPanel, AddAnotherKeepsBoxesAtTheirOffsetsAndOkDrawsThemAll) {
     EXPECT_EQ(std::get<edit::TextParams>(open.records()[static_cast<std::size_t>(i)].params).text, texts[i]);
   }
   EXPECT_EQ(open.window().history().undoEntries().size(), 1u);
-  EXPECT_EQ(pixelsOf(open.window().document()), open.replayOfHistory());
+  EXPECT_EQ(pixelsOf(open.window().document()), open.replay());
   EXPECT_NE(pixelsOf(open.window().document()), open.opened());
 }
 

@@ -21,32 +21,12 @@ using namespace vlm::editor;
 
 namespace {
 
-struct GeometryEditor {
-  QTemporaryDir dir;
-  EditorUnderTest editor;
-  std::string path;
-  GeometryEditor(int width, int height) {
-    editor.window->resize(900, 650);
-    editor.window->start();
-    path = writePicture(dir, "g.png", imgtype::kPng, width, height);
-    EXPECT_TRUE(editor.window->openFile(path));
-    editor.window->sliderReleased(positionForZoom(100));
-  }
-  EditorWindow& window() { return *editor.window; }
-  template <class Panel>
-  Panel* open(int item) {
-    window().dispatch(item);
-    return dynamic_cast<Panel*>(window().currentPanel());
-  }
-  void replayOf(const edit::OperationRecord& record, CIDImage& fresh) {
-    EXPECT_EQ(fresh.loadFile(path), 0);
-    edit::applyRecord(fresh, record);
-  }
-  const std::vector<edit::OperationRecord>& records() { return window().history().records(); }
+struct GeometryEditor : PanelEditor {
+  GeometryEditor(int width, int height) { openPicture(writePicture(dir, "g.png", imgtype::kPng, width, height)); }
   void expectDocumentIsReplay() {
     ASSERT_EQ(records().size(), 1u);
     CIDImage replay;
-    replayOf(records()[0], replay);
+    replayInto(replay, 1);
     EXPECT_EQ(window().document().width(), replay.width());
     EXPECT_EQ(window().document().height(), replay.height());
     EXPECT_EQ(pixelsOf(window().document()), pixelsOf(replay));

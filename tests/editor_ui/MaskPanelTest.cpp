@@ -27,40 +27,18 @@ using namespace vlm::editor;
 
 namespace {
 
-struct MaskEditor {
-  QTemporaryDir dir;
-  EditorUnderTest editor;
-  std::string path;
+struct MaskEditor : PanelEditor {
   explicit MaskEditor(std::string picture = {}) {
-    editor.window->resize(900, 650);
-    editor.window->start();
-    path = picture.empty() ? writePicture(dir, "m.png", imgtype::kPng, 200, 150) : picture;
-    EXPECT_TRUE(editor.window->openFile(path));
-    editor.window->sliderReleased(positionForZoom(100));
+    openPicture(picture.empty() ? writePicture(dir, "m.png", imgtype::kPng, 200, 150) : picture);
   }
-  EditorWindow& window() { return *editor.window; }
   VE_ImageViewer* view() { return window().view(); }
-  template <class Panel>
-  Panel* open(int item) {
-    window().dispatch(item);
-    return dynamic_cast<Panel*>(window().currentPanel());
-  }
   void mouse(QEvent::Type type, QPoint image, Qt::MouseButtons buttons) {
-    QWidget* port = view()->viewport();
-    QPoint at = view()->mapping().toView(image);
-    QMouseEvent event(type, at, port->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(port, &event);
+    PanelEditor::mouse(type, image, Qt::LeftButton, buttons);
   }
   void drag(QPoint from, QPoint to) {
     mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
     mouse(QEvent::MouseMove, to, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
-  }
-  std::vector<std::uint8_t> replayOf(const edit::OperationRecord& record) {
-    CIDImage fresh;
-    EXPECT_EQ(fresh.loadFile(path), 0);
-    edit::applyRecord(fresh, record);
-    return pixelsOf(fresh);
   }
 };
 
