@@ -30,12 +30,15 @@ void BankPanel::resetControls() {
 
 // --- Brightness/Contrast ----------------------------------------------------------------------
 
-BrightnessContrastPanel::BrightnessContrastPanel(EditorWindow* editor, MenuEntry entry)
-    : BankPanel(editor, std::move(entry), {"Light Tones", "Mid Tones", "Dark Tones", "Contrast Control"}) {
+CurvePanel::CurvePanel(EditorWindow* editor, MenuEntry entry, const std::vector<QString>& rows)
+    : BankPanel(editor, std::move(entry), rows) {
   curves_ = new CurveBox(this);
   body()->addWidget(curves_);
   finish();
 }
+
+BrightnessContrastPanel::BrightnessContrastPanel(EditorWindow* editor, MenuEntry entry)
+    : CurvePanel(editor, std::move(entry), {"Light Tones", "Mid Tones", "Dark Tones", "Contrast Control"}) {}
 
 void BrightnessContrastPanel::refreshPreview() {
   edit::ToneTable table = edit::brightnessTable(bank_->value(0), bank_->value(1), bank_->value(2), bank_->value(3));
@@ -56,27 +59,27 @@ void BrightnessContrastPanel::resetControls() {
 
 // --- Color Balance ----------------------------------------------------------------------------
 
+namespace {
+const QColor kChannelColours[3] = {QColor(0xFF, 0, 0), QColor(0, 0xFF, 0), QColor(0, 0, 0xFF)};
+}  // namespace
+
 ColorBalancePanel::ColorBalancePanel(EditorWindow* editor, MenuEntry entry)
-    : BankPanel(editor, std::move(entry), {"Red", "Green", "Blue"}) {
-  curves_ = new CurveBox(this);
-  body()->addWidget(curves_);
-  finish();
-}
+    : CurvePanel(editor, std::move(entry), {"Red", "Green", "Blue"}) {}
 
 void ColorBalancePanel::refreshPreview() {
   edit::ToneTable red = edit::balanceTable(bank_->value(0));
   edit::ToneTable green = edit::balanceTable(bank_->value(1));
   edit::ToneTable blue = edit::balanceTable(bank_->value(2));
-  curves_->setCurve(0, red, QColor(0xFF, 0, 0));
-  curves_->setCurve(1, green, QColor(0, 0xFF, 0));
-  curves_->setCurve(2, blue, QColor(0, 0, 0xFF));
+  curves_->setCurve(0, red, kChannelColours[0]);
+  curves_->setCurve(1, green, kChannelColours[1]);
+  curves_->setCurve(2, blue, kChannelColours[2]);
   view_->setWorkingCopy(
       processed(view_->baseCopy(), [&](const edit::Raster& r) { edit::applyTables(r, red, green, blue); }));
 }
 
 void ColorBalancePanel::resetControls() {
   BankPanel::resetControls();
-  for (int k = 0; k < 3; ++k) curves_->setCurve(k, edit::identityTable(), k == 0 ? QColor(0xFF, 0, 0) : k == 1 ? QColor(0, 0xFF, 0) : QColor(0, 0, 0xFF));
+  for (int k = 0; k < 3; ++k) curves_->setCurve(k, edit::identityTable(), kChannelColours[k]);
 }
 
 bool ColorBalancePanel::accept() {

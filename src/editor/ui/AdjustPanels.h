@@ -26,34 +26,37 @@ class BankPanel : public OperationPanel {
   SliderBank* bank_;
 };
 
-class BrightnessContrastPanel : public BankPanel {
+// A bank panel with the curve box under its sliders, showing the tables its values make.
+class CurvePanel : public BankPanel {
+  Q_OBJECT
+ public:
+  CurvePanel(EditorWindow* editor, MenuEntry entry, const std::vector<QString>& rows);
+  CurveBox* curveBox() const { return curves_; }
+
+ protected:
+  CurveBox* curves_;
+};
+
+class BrightnessContrastPanel : public CurvePanel {
   Q_OBJECT
  public:
   BrightnessContrastPanel(EditorWindow* editor, MenuEntry entry);
   void refreshPreview() override;
-  CurveBox* curveBox() const { return curves_; }
 
  protected:
   bool accept() override;
   void resetControls() override;
-
- private:
-  CurveBox* curves_;
 };
 
-class ColorBalancePanel : public BankPanel {
+class ColorBalancePanel : public CurvePanel {
   Q_OBJECT
  public:
   ColorBalancePanel(EditorWindow* editor, MenuEntry entry);
   void refreshPreview() override;
-  CurveBox* curveBox() const { return curves_; }
 
  protected:
   bool accept() override;
   void resetControls() override;
-
- private:
-  CurveBox* curves_;
 };
 
 class HslPanel : public BankPanel {
