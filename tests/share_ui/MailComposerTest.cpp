@@ -125,16 +125,9 @@ TEST_F(Composer, WithoutAddressesItSaysSoAndCloses) {
 
 TEST_F(Composer, MissingAddressesComeFromTheMailtoProgramsDefaultAccount) {
   // Thunderbird is the desktop's mailto program; its default profile names the account.
-  TempDir data, configHome, dataDirs;
-  ScopedEnv dataEnv("XDG_DATA_HOME", data.path);
-  ScopedEnv configEnv("XDG_CONFIG_HOME", configHome.path);
-  ScopedEnv dirsEnv("XDG_DATA_DIRS", dataDirs.path);
-  ScopedEnv configDirsEnv("XDG_CONFIG_DIRS", dataDirs.path);
-  ScopedEnv desktopEnv("XDG_CURRENT_DESKTOP", "X-Generic");
-  sharetest::runCommand({"mkdir", "-p", data.path + "/applications", home.path + "/.thunderbird/abc.default"});
-  sharetest::writeFile(data.path + "/applications/thunderbird.desktop",
-                       "[Desktop Entry]\nType=Application\nName=Mail\nExec=true %u\nMimeType=x-scheme-handler/mailto;\n");
-  ASSERT_EQ(sharetest::runCommand({"xdg-mime", "default", "thunderbird.desktop", "x-scheme-handler/mailto"}).status, 0);
+  IsolatedDesktop desktop;
+  sharetest::runCommand({"mkdir", "-p", home.path + "/.thunderbird/abc.default"});
+  ASSERT_EQ(desktop.registerMailto("thunderbird.desktop", "Mail").status, 0);
   sharetest::writeFile(home.path + "/.thunderbird/profiles.ini",
                        "[Profile0]\nName=default\nIsRelative=1\nPath=abc.default\nDefault=1\n");
   sharetest::writeFile(home.path + "/.thunderbird/abc.default/prefs.js",

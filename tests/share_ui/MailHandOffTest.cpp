@@ -137,19 +137,10 @@ TEST(MailHandOff, ACurrentPhotoWithoutSelectionHandsOverNoFilesAndNoCurrentPhoto
 }
 
 TEST(MailHandOff, AvailableOnlyWithARegisteredMailtoHandler) {
-  TempDir data, configHome, dataDirs;
-  ScopedEnv dataEnv("XDG_DATA_HOME", data.path);
-  ScopedEnv configEnv("XDG_CONFIG_HOME", configHome.path);
-  ScopedEnv dirsEnv("XDG_DATA_DIRS", dataDirs.path);
-  ScopedEnv configDirsEnv("XDG_CONFIG_DIRS", dataDirs.path);
-  ScopedEnv desktopEnv("XDG_CURRENT_DESKTOP", "X-Generic");
+  IsolatedDesktop desktop;
   EXPECT_FALSE(mailHandOffAvailable());
   EXPECT_EQ(mailtoHandler(), "");
-  QDir().mkpath(QString::fromStdString(data.path + "/applications"));
-  sharetest::writeFile(data.path + "/applications/fake-mail.desktop",
-                       "[Desktop Entry]\nType=Application\nName=Fake Mail\nExec=true %u\n"
-                       "MimeType=x-scheme-handler/mailto;\n");
-  sharetest::CommandResult set = sharetest::runCommand({"xdg-mime", "default", "fake-mail.desktop", "x-scheme-handler/mailto"});
+  sharetest::CommandResult set = desktop.registerMailto("fake-mail.desktop", "Fake Mail");
   ASSERT_EQ(set.status, 0) << set.out;
   EXPECT_EQ(mailtoHandler(), "fake-mail.desktop");
   EXPECT_TRUE(mailHandOffAvailable());

@@ -27,6 +27,27 @@ class ScopedEnv {
   bool had_ = false;
 };
 
+// A desktop of its own: empty XDG data and configuration folders and a generic desktop, so the
+// mailto program is whatever the test registers.
+struct IsolatedDesktop {
+  sharetest::TempDir data, configHome, dataDirs;
+  ScopedEnv dataEnv{"XDG_DATA_HOME", data.path};
+  ScopedEnv configEnv{"XDG_CONFIG_HOME", configHome.path};
+  ScopedEnv dirsEnv{"XDG_DATA_DIRS", dataDirs.path};
+  ScopedEnv configDirsEnv{"XDG_CONFIG_DIRS", dataDirs.path};
+  ScopedEnv desktopEnv{"XDG_CURRENT_DESKTOP", "X-Generic"};
+
+  // Writes a desktop entry named desktopId that handles mailto and makes it the default, as a
+  // user's choice would.
+  sharetest::CommandResult registerMailto(const std::string& desktopId, const std::string& name) {
+    sharetest::runCommand({"mkdir", "-p", data.path + "/applications"});
+    sharetest::writeFile(data.path + "/applications/" + desktopId,
+                         "[Desktop Entry]\nType=Application\nName=" + name +
+                             "\nExec=true %u\nMimeType=x-scheme-handler/mailto;\n");
+    return sharetest::runCommand({"xdg-mime", "default", desktopId, "x-scheme-handler/mailto"});
+  }
+};
+
 struct MailWindow {
   sharetest::TempDir dir;
   sharetest::TempDir tmp;     // $TMPDIR: where the hand-off folders go
