@@ -179,7 +179,7 @@ void VE_ImageViewer::setMaskShapes(std::vector<edit::MaskShape> shapes) {
 }
 
 void VE_ImageViewer::drawMask(QPainter& painter, const QRect& shown) const {
-  painter.drawImage(shown.topLeft(), maskOverlay(mask_, mapping(), scrollSize(), shown));
+  painter.drawImage(shown.topLeft(), overlayCache_.overlay(mask_, mapping(), scrollSize(), shown));
 }
 
 void VE_ImageViewer::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "MaskOverlay.h"
 #include "ViewTools.h"
 #include "editor/ops/Records.h"
 
@@ -112,6 +113,7 @@ class VE_ImageViewer : public QAbstractScrollArea {
   double divider_ = 50.0;
   bool showMask_ = true;
   std::vector<edit::MaskShape> mask_;
+  mutable MaskOverlayCache overlayCache_;
   QRect lastVisible_;
   QSize lastScrollSize_;
   std::function<void()> previewHook_;

@@ -55,4 +55,14 @@ QImage maskOverlay(const std::vector<edit::MaskShape>& shapes, const ViewMapping
   return overlay;
 }
 
+const QImage& MaskOverlayCache::overlay(const std::vector<edit::MaskShape>& shapes, const ViewMapping& mapping,
+                                        QSize zoomedSize, const QRect& shown) {
+  Key key{shapes, mapping.origin, mapping.zoom, zoomedSize, shown};
+  if (image_.isNull() || !(key == key_)) {
+    image_ = maskOverlay(shapes, mapping, zoomedSize, shown);
+    key_ = std::move(key);
+  }
+  return image_;
+}
+
 }  // namespace vlm::editor

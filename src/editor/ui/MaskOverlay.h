@@ -29,4 +29,25 @@ inline constexpr QRgb kMaskFrameColour = 0xFF404040;
 QImage maskOverlay(const std::vector<edit::MaskShape>& shapes, const ViewMapping& mapping, QSize zoomedSize,
                    const QRect& shown);
 
+// The last overlay made, for the view's paints: strokes and tracking figures repaint on every
+// pointer move while the mask, the mapping and the shown rectangle stay as they are, and making
+// the overlay costs milliseconds on a large view.
+class MaskOverlayCache {
+ public:
+  const QImage& overlay(const std::vector<edit::MaskShape>& shapes, const ViewMapping& mapping, QSize zoomedSize,
+                        const QRect& shown);
+
+ private:
+  struct Key {
+    std::vector<edit::MaskShape> shapes;
+    QPoint origin;
+    double zoom = 0;
+    QSize zoomedSize;
+    QRect shown;
+    bool operator==(const Key&) const = default;
+  };
+  Key key_;
+  QImage image_;
+};
+
 }  // namespace vlm::editor
