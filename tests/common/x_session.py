@@ -21,10 +21,12 @@ def wait_for(predicate, seconds, step=0.2):
 def start_xvfb(screen, env):
     """Starts Xvfb on a display number it picks itself (-displayfd), so that tests running at the
     same time, or a server left over from elsewhere, can never share a display with this one.
-    Returns the process and the display name once the server accepts connections."""
+    Returns the process and the display name once the server accepts connections. -noreset: without
+    it the server resets whenever its last client leaves (a program the test ended, an xwininfo poll),
+    and a program connecting during that reset fails with "could not connect to display"."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen,
-                               "-nolisten", "tcp"], env=env, pass_fds=(write_end,),
+                               "-nolisten", "tcp", "-noreset"], env=env, pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
@@ -70,6 +72,11 @@ class XServerTest(unittest.TestCase):
 
     def start_program(self, args, env=None):
         """Runs a program on this display with its output kept in a log for failure reports."""
+        # The server must take a connection now: a program that cannot connect ends at once.
+        display_env = env or self.env
+        if not wait_for(lambda: subprocess.run(["xdpyinfo"], env=display_env, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL).returncode == 0, 20):
+            self.fail("the X server on %s takes no connections" % display_env.get("DISPLAY"))
         log_path = os.path.join(self.tmp, "program-%d.log" % len(self.programs))
         log = open(log_path, "wb")
         program = subprocess.Popen(args, env=env or self.env, stdout=log, stderr=subprocess.STDOUT)
